@@ -1,0 +1,60 @@
+// The failures a solution can end with. Each carries the message text the
+// user is shown and knows its class name; nothing in the solver catches them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cubic {
+
+// Root of every failure: a message text and the name of the failure's class.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  // The failure's own text, e.g. "Floating point overflow" (no full stop added).
+  std::string_view Message() const { return what(); }
+  virtual std::string_view ClassName() const { return "Exception"; }
+};
+
+// A coefficient text that is not a number.
+// Message: "'<the whole text>' is not a valid floating point value".
+class EConvertError : public Exception {
+ public:
+  explicit EConvertError(const std::string& rejected_text);
+  std::string_view ClassName() const override { return "EConvertError"; }
+};
+
+// Failures reported by the processor.
+class EExternal : public Exception {
+ public:
+  using Exception::Exception;
+  std::string_view ClassName() const override { return "EExternal"; }
+};
+
+// Floating-point failures: invalid operation, division by zero, overflow.
+class EMathError : public EExternal {
+ public:
+  using EExternal::EExternal;
+  std::string_view ClassName() const override { return "EMathError"; }
+};
+
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp() : EMathError("Invalid floating point operation") {}
+  std::string_view ClassName() const override { return "EInvalidOp"; }
+};
+
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError("Floating point division by zero") {}
+  std::string_view ClassName() const override { return "EZeroDivide"; }
+};
+
+class EOverflow : public EMathError {
+ public:
+  EOverflow() : EMathError("Floating point overflow") {}
+  std::string_view ClassName() const override { return "EOverflow"; }
+};
+
+}  // namespace cubic

@@ -1,0 +1,83 @@
+#include "solver/solve_approximately.h"
+
+#include "solver/extended.h"
+#include "solver/format_number.h"
+#include "solver/read_field.h"
+#include "solver/solve_remaining_quadratic.h"
+
+namespace cubic {
+namespace {
+
+// Bisection stops when the bracket is this wide (10^-15 to 64 bits).
+constexpr Extended kPrecision = 1e-15L;
+
+// f(x) = A*x^3 + B*x^2 + C*x + D on the parsed coefficients, stored as a double.
+class CubicValue {
+ public:
+  explicit CubicValue(const Coefficients& k) : k_(k) {}
+  double operator()(double x) const {
+    const Extended X = x;
+    return Store(((k_.a * X) * X) * X + (k_.b * X) * X + k_.c * X + k_.d);
+  }
+
+ private:
+  Coefficients k_;
+};
+
+// The product of two doubles in extended precision neither overflows nor
+// underflows, so its sign is exactly the agreement of the two signs.
+bool SignsDiffer(double f1, double f2) { return Extended{f1} * f2 < 0; }
+bool SignsAgree(double f1, double f2) { return Extended{f1} * f2 > 0; }
+
+double Bisect(const CubicValue& f, double radius) {
+  double lo = -radius;
+  double hi = radius;
+  // At most 1023 + 51 halvings: R <= 2^1023, since doubling past it would
+  // overflow the store of R.
+  const Extended halvings = RoundToInteger(Ln((2 * Extended{radius}) / kPrecision) / Ln(2));
+  double mid = 0;
+  double f_lo = f(lo);  // f is a pure function: its value at lo is kept while lo stays
+  for (long n = static_cast<long>(halvings); n >= 1; --n) {
+    mid = Store((Extended{lo} + hi) / 2);
+    const double f_mid = f(mid);
+    const bool differ = SignsDiffer(f_lo, f_mid);
+    const bool agree = SignsAgree(f_lo, f_mid);
+    if (differ) hi = mid;
+    if (agree) {
+      lo = mid;
+      f_lo = f_mid;
+    }
+    if (f_mid == 0) return mid;
+    mid = Store((Extended{lo} + hi) / 2);
+  }
+  return mid;
+}
+
+}  // namespace
+
+void SolveApproximately(EquationFields& fields) {
+  ClearFloatingPointFlags();
+  const CubicValue f(ReadCoefficients(fields));
+
+  // The doubling ends: with A != 0 the cubic term decides the signs of f(R)
+  // and f(-R) once R is large enough, or f or R overflows the store first.
+  double radius = 1;
+  double f_minus = f(-radius);
+  while (SignsAgree(f(radius), f_minus)) {
+    radius = Store(Extended{radius} * 2);
+    f_minus = f(-radius);
+  }
+
+  double root;
+  if (f(-radius) == 0) {
+    root = -radius;
+  } else if (f(radius) == 0) {
+    root = radius;
+  } else {
+    root = Bisect(f, radius);
+  }
+  fields.SetText(Field::Edit11, FormatNumber(root));
+  SolveRemainingQuadratic(fields);
+}
+
+}  // namespace cubic

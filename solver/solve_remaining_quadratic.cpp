@@ -1,0 +1,37 @@
+#include "solver/solve_remaining_quadratic.h"
+
+#include "solver/extended.h"
+#include "solver/format_number.h"
+#include "solver/parse_number.h"
+#include "solver/read_field.h"
+
+namespace cubic {
+
+void SolveRemainingQuadratic(EquationFields& fields) {
+  ClearFloatingPointFlags();
+  const double a = ReadStored(fields, Field::Edit1);
+  const double b = ReadStored(fields, Field::Edit2);
+  const double c = ReadStored(fields, Field::Edit3);
+  ParseNumber(fields.Text(Field::Edit4));  // its value is not needed, only its validity
+  const double r = ReadStored(fields, Field::Edit11);
+
+  // The quotient a*x^2 + E*x + G and its discriminant, kept in extended.
+  const auto E = [&] { return Extended{a} * r + b; };
+  const auto G = [&] { return (Extended{b} * r + c) + (Extended{a} * r) * r; };
+  const Extended delta = E() * E() - (4 * Extended{a}) * G();
+  const Extended minus_b_minus_ar = -Extended{b} - Extended{a} * r;
+
+  if (delta > 0) {
+    const double x2 = Store((SquareRoot(delta) + minus_b_minus_ar) / 2 / a);
+    fields.SetText(Field::Edit12, FormatNumber(x2));
+    const double x3 = Store((minus_b_minus_ar - SquareRoot(delta)) / 2 / a);
+    fields.SetText(Field::Edit13, FormatNumber(x3));
+  } else {
+    const double re = Store(minus_b_minus_ar / 2 / a);
+    const double im = Store(SquareRoot(-(E() * E()) + (4 * Extended{a}) * G()) / 2 / a);
+    fields.SetText(Field::Edit12, FormatComplex(re, " + i * ", im));
+    fields.SetText(Field::Edit13, FormatComplex(re, " - i * ", im));
+  }
+}
+
+}  // namespace cubic

@@ -1,0 +1,16 @@
+// The other two roots of the approximate method.
+#pragma once
+
+#include "solver/equation_fields.h"
+
+namespace cubic {
+
+// Reads A, B, C, the text of D (for its failure only) and the root r as
+// Edit11 shows it, divides the cubic by (x - r) and solves the quotient
+// a*x^2 + (a*r + b)*x + ((b*r + c) + (a*r)*r) = 0 into Edit12 and Edit13:
+// two real roots, or "re + i * im" / "re - i * im" when its discriminant is
+// <= 0 (a double root shows as "1 + i * 0"); im has the sign of a.
+// Example: 1, -6, 11, -6 with root "1" gives Edit12 "3", Edit13 "2".
+void SolveRemainingQuadratic(EquationFields& fields);
+
+}  // namespace cubic
