@@ -1,20 +1,87 @@
 #include <gtest/gtest.h>
 
-#include "solver/decimal_separator.h"
+#include "equation_case.h"
+#include "separator_scope.h"
 #include "solver/solve_equation.h"
 
 namespace cubic {
 namespace {
 
-TEST(SolveEquation, SmokeCubeRootOfOne) {
-  SetLocaleDecimalSeparator(",");
-  FieldTexts fields;
-  fields.SetText(Field::Edit1, "1");
-  fields.SetText(Field::Edit2, "0");
-  fields.SetText(Field::Edit3, "0");
-  fields.SetText(Field::Edit4, "-1");
+// Which fields each path writes, and that the request clears none.
+struct PathCase {
+  const char* name;
+  Coefficients4 k;
+  std::array<bool, 9> written;  // Edit5 .. Edit13
+};
+
+TEST(SolveEquation, EachPathWritesItsFields) {
+  SeparatorScope scope(',');
+  constexpr bool W = true, _ = false;
+  const PathCase cases[] = {
+      {"A != 0", {"1", "0", "0", "-1"}, {W, W, W, W, W, W, W, W, W}},
+      {"A = 0 as 0", {"0", "1", "-3", "2"}, {_, _, _, W, W, _, _, _, _}},
+      {"A = 0 as -0", {"-0", "0", "0", "1"}, {_, _, _, W, _, _, _, _, _}},
+      {"A = 0 as 0,000", {"0,000", "2", "2", "1"}, {_, _, _, _, W, W, _, _, _}},
+      {"A = 0 as a tiny text", {"1E-400", "0", "1", "1"}, {_, _, _, W, _, _, _, _, _}},
+  };
+  for (const PathCase& c : cases) {
+    FieldTexts fields = FieldsFor(c.k);
+    ASSERT_EQ(RunCatching([&] { SolveEquation(fields); }), "") << c.name;
+    const auto results = Results(fields);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      EXPECT_EQ(results[i] != kUntouched, c.written[i]) << c.name << ": Edit" << i + 5;
+    }
+  }
+}
+
+TEST(SolveEquation, RepeatingARequestWritesTheSameTexts) {
+  SeparatorScope scope(',');
+  FieldTexts fields = FieldsFor({"3", "-2,5", "7", "1E-3"});
   SolveEquation(fields);
-  EXPECT_EQ(fields.View(Field::Edit9), "-0,5 + i * 0,866025403784439");
+  const auto first = Results(fields);
+  SolveEquation(fields);
+  EXPECT_EQ(Results(fields), first);
+}
+
+TEST(SolveEquation, FailuresKeepWhatWasWritten) {
+  SeparatorScope scope(',');
+  struct FailureCase {
+    const char* name;
+    Coefficients4 k;
+    const char* failure;
+    int fields_written;
+  };
+  const FailureCase cases[] = {
+      {"empty A", {"", "1", "1", "1"}, "EConvertError: '' is not a valid floating point value", 0},
+      {"A beyond the double range", {"1e400", "1", "1", "1"}, "EOverflow: Floating point overflow",
+       0},
+      {"empty B", {"1", "", "0", "0"}, "EConvertError: '' is not a valid floating point value", 0},
+      {"B alone as minus", {"1", "-", "0", "0"}, "EConvertError: '-' is not a valid floating point value", 0},
+      {"Cardano done, bisection overflows", {"1E200", "1E240", "0", "1"},
+       "EOverflow: Floating point overflow", 6},
+  };
+  for (const FailureCase& c : cases) {
+    FieldTexts fields = FieldsFor(c.k);
+    EXPECT_EQ(RunCatching([&] { SolveEquation(fields); }), c.failure) << c.name;
+    int written = 0;
+    for (const std::string& text : Results(fields)) written += text != kUntouched;
+    EXPECT_EQ(written, c.fields_written) << c.name;
+  }
+  // After a failure a valid request gives exactly the texts of a fresh run.
+  FieldTexts fresh = FieldsFor({"1", "0", "-7", "6"});
+  SolveEquation(fresh);
+  FieldTexts failing = FieldsFor({"1E-200", "1", "0", "0"});
+  ASSERT_NE(RunCatching([&] { SolveEquation(failing); }), "");
+  FieldTexts after_failure = FieldsFor({"1", "0", "-7", "6"});
+  SolveEquation(after_failure);
+  EXPECT_EQ(Results(after_failure), Results(fresh));
+}
+
+TEST(SolveEquation, CommaCountsAsZero) {
+  SeparatorScope scope(',');
+  FieldTexts fields = FieldsFor({",", "0", "1", "-2"});
+  SolveEquation(fields);
+  EXPECT_EQ(fields.View(Field::Edit8), "2");
 }
 
 }  // namespace
