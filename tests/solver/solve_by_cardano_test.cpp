@@ -105,8 +105,9 @@ TEST(CardanoResiduals, RealRootsSolveTheCubic) {
     const double a = scale(random) * (random() % 2 ? 1 : -1);
     const double b = -a * (r1 + r2 + r3), c = a * (r1 * r2 + r1 * r3 + r2 * r3),
                  d = -a * r1 * r2 * r3;
-    const std::string ks[] = {std::to_string(a), std::to_string(b), std::to_string(c),
-                              std::to_string(d)};
+    // Integer texts: std::to_string of a double would follow the C locale.
+    const auto text = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    const std::string ks[] = {text(a), text(b), text(c), text(d)};
     FieldTexts fields = FieldsFor({ks[0].c_str(), ks[1].c_str(), ks[2].c_str(), ks[3].c_str()});
     ASSERT_EQ(RunCatching([&] { SolveByCardano(fields); }), "");
     for (Field field : {Field::Edit8, Field::Edit9, Field::Edit10}) {
