@@ -106,6 +106,18 @@ std::string EighteenDigitsByPrintf(double magnitude, int& exponent) {
   return digits;
 }
 
+// The same for an extended value.
+std::string EighteenDigitsByPrintf(long double magnitude, int& exponent) {
+  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const locale_t previous = uselocale(c_locale);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17Le", magnitude);
+  uselocale(previous);
+  std::string digits = std::string(1, text[0]) + std::string(text + 2, 17);
+  exponent = std::atoi(text + 20) + 1;
+  return digits;
+}
+
 // FormatNumber's digits, read back from its text.
 std::string ShownDigits(const std::string& text, int& exponent) {
   std::string mantissa = text;
@@ -168,6 +180,24 @@ TEST(FormatNumberAgreement, DigitsMatchAnIndependentConversion) {
   std::mt19937_64 random(20261215);
   for (int i = 0; i < 200000; ++i) {
     const double value = RandomDouble(random);
+    int expected_exponent = 0;
+    const std::string expected =
+        CutToFifteen(EighteenDigitsByPrintf(value, expected_exponent), expected_exponent);
+    int shown_exponent = 0;
+    const std::string text = FormatNumber(value);
+    const std::string shown = ShownDigits(text, shown_exponent);
+    ASSERT_EQ(shown, expected) << text << " for " << std::hexfloat << value;
+    ASSERT_EQ(shown_exponent, expected_exponent) << text << " for " << std::hexfloat << value;
+  }
+}
+
+// Extended values reach FormatNumber unrounded only as the root of a linear
+// equation, -D/C: quotients of doubles, over the whole range they can take.
+TEST(FormatNumberAgreement, ExtendedDigitsMatchAnIndependentConversion) {
+  SeparatorScope scope('.');
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 100000; ++i) {
+    const long double value = static_cast<long double>(RandomDouble(random)) / RandomDouble(random);
     int expected_exponent = 0;
     const std::string expected =
         CutToFifteen(EighteenDigitsByPrintf(value, expected_exponent), expected_exponent);
