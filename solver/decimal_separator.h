@@ -7,12 +7,17 @@
 
 namespace cubic {
 
-// The current separator: one ASCII character, "." until someone sets it.
-char LocaleDecimalSeparator();
+namespace detail {
+// One user-interface thread reads and writes it; the batch tool sets it once.
+inline char decimal_separator = '.';
+}  // namespace detail
 
-// Sets the separator. A locale whose separator is not exactly one ASCII
-// character gives ".", as does an empty text: SetLocaleDecimalSeparator("٫")
-// and SetLocaleDecimalSeparator("") both set ".", ("," ) sets ",".
+// The current separator: one ASCII character, "." until someone sets it.
+inline char LocaleDecimalSeparator() { return detail::decimal_separator; }
+
+// Sets the separator. A locale whose separator is not exactly one printable
+// ASCII character gives ".", as does an empty text:
+// SetLocaleDecimalSeparator("٫") and ("") both set ".", (",") sets ",".
 void SetLocaleDecimalSeparator(std::string_view locale_separator);
 
 }  // namespace cubic

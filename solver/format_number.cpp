@@ -1,93 +1,163 @@
 #include "solver/format_number.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "solver/decimal_separator.h"
 
 namespace cubic {
 namespace {
 
-constexpr int kRoundedDigits = 18;
 constexpr int kShownDigits = 15;
+constexpr std::uint64_t kTenTo14 = 100'000'000'000'000;
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
 
-// Significant digits and decimal exponent E of a value 0.d1d2...dn * 10^E.
-struct DecimalForm {
-  std::array<char, kRoundedDigits> digits{};
-  int count = 0;
-  int exponent = 0;
+// A positive value rounded to 15 significant digits: `digits` * 10^(exponent - 15)
+// with 10^14 <= digits < 10^15, so the value reads 0.d1d2...d15 * 10^exponent.
+struct Fifteen {
+  std::uint64_t digits;
+  int exponent;
 };
 
-// |value| rounded exactly to 18 significant digits, then cut to 15 by the
-// 16th digit; trailing zeros removed.
+// 15 digits from y, the value scaled into [10^14, 10^15). The value is first
+// rounded to 18 digits, M = round-half-even(1000 * y), and cut by the 16th
+// digit: that is floor(y) + 1 exactly when frac(y) >= 0.4995.
+Fifteen Carry(std::uint64_t digits, int exponent) {
+  if (digits == kTenTo15) return {kTenTo14, exponent + 1};
+  return {digits, exponent};
+}
+
+// The exact way: 18 correctly rounded digits from the standard library.
 template <typename Float>
-DecimalForm ToDecimalForm(Float magnitude) {
-  // "d.ddddddddddddddddde[+-]xxxx": 18 digits in scientific form.
-  std::array<char, 40> text;
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                    std::chars_format::scientific, kRoundedDigits - 1);
-  DecimalForm form;
-  form.digits[0] = text[0];
-  for (int i = 1; i < kRoundedDigits; ++i) form.digits[i] = text[i + 1];  // skip the '.'
-  const char* exponent_text = text.data() + kRoundedDigits + 2;           // after "e"
-  if (*exponent_text == '+') ++exponent_text;
+Fifteen ExactFifteen(Float magnitude) {
+  std::array<char, 48> text;
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                                 std::chars_format::scientific, 17).ptr;
+  // "d.ddddddddddddddddde[+-]x..."
+  std::uint64_t leading = text[0] - '0';
+  for (int i = 2; i <= kShownDigits; ++i) leading = leading * 10 + (text[i] - '0');
   int scientific_exponent = 0;
-  std::from_chars(exponent_text, result.ptr, scientific_exponent);
-  form.exponent = scientific_exponent + 1;
+  const char* exponent_text = text.data() + 20;
+  if (*exponent_text == '+') ++exponent_text;
+  std::from_chars(exponent_text, end, scientific_exponent);
+  const bool up = text[kShownDigits + 1] >= '5';
+  return Carry(leading + up, scientific_exponent + 1);
+}
 
-  form.count = kShownDigits;
-  if (form.digits[kShownDigits] >= '5') {
-    int i = kShownDigits - 1;
-    while (i >= 0 && form.digits[i] == '9') form.digits[i--] = '0';
-    if (i >= 0) {
-      ++form.digits[i];
-    } else {
-      form.digits[0] = '1';
-      form.count = 1;
-      ++form.exponent;
+// Powers of ten correctly rounded to 64 bits, 10^0 .. 10^kMaxPower: enough to
+// scale any double and any quotient of two doubles into [10^14, 10^15).
+constexpr int kMaxPower = 700;
+const std::array<Extended, kMaxPower + 1>& PowersOfTen() {
+  static const auto powers = [] {
+    std::array<Extended, kMaxPower + 1> table{};
+    for (int k = 0; k <= kMaxPower; ++k) {
+      const std::string text = "1e" + std::to_string(k);
+      std::from_chars(text.data(), text.data() + text.size(), table[k]);
     }
+    return table;
+  }();
+  return powers;
+}
+
+Extended Scale(Extended magnitude, int power) {
+  const auto& powers = PowersOfTen();
+  return power >= 0 ? magnitude * powers[power] : magnitude / powers[-power];
+}
+
+// The quick way: scale in extended precision. The scaled value is within
+// about 1e-4 of the exact one, so only a fraction within 0.001 of the
+// 0.4995 boundary needs the exact way. Near a power of ten an estimate one
+// off either way still gives the same digits (the carry mends it).
+bool QuickFifteen(Extended magnitude, Fifteen& result) {
+  // The biased binary exponent sits in the 16 bits above the significand.
+  const auto bits = std::bit_cast<std::array<std::uint16_t, 8>>(magnitude);
+  const int binary_exponent = (bits[4] & 0x7FFF) - 16382;  // magnitude in [2^(b-1), 2^b)
+  // 10^(exponent-1) <= magnitude < 10^exponent, perhaps one too small:
+  // floor((b - 1) * log10(2)) + 1, with log10(2) as 78913 / 2^18.
+  int exponent = ((binary_exponent - 1) * 78913 >> 18) + 1;
+  if (kShownDigits - exponent > kMaxPower || exponent - kShownDigits > kMaxPower) return false;
+  Extended scaled = Scale(magnitude, kShownDigits - exponent);
+  if (scaled >= kTenTo15) scaled = Scale(magnitude, kShownDigits - ++exponent);
+  const auto whole = static_cast<std::int64_t>(scaled);  // truncation is floor here
+  const Extended fraction = scaled - static_cast<Extended>(whole);
+  if (fraction > 0.4985L && fraction < 0.5005L) return false;
+  result = Carry(static_cast<std::uint64_t>(whole) + (fraction >= 0.4995L), exponent);
+  return true;
+}
+
+Fifteen ToFifteen(Extended magnitude) {
+  Fifteen result;
+  if (QuickFifteen(magnitude, result)) return result;
+  const bool fits_double = magnitude <= std::numeric_limits<double>::max() &&
+                           magnitude >= std::numeric_limits<double>::denorm_min();
+  // Doubles take the faster exact conversion; the range test keeps the
+  // narrowing from raising the overflow flag.
+  if (fits_double && static_cast<Extended>(static_cast<double>(magnitude)) == magnitude) {
+    return ExactFifteen(static_cast<double>(magnitude));
   }
-  while (form.count > 1 && form.digits[form.count - 1] == '0') --form.count;
-  return form;
+  return ExactFifteen(magnitude);
 }
 
-void AppendDigits(std::string& text, const DecimalForm& form, int from, int to) {
-  text.append(form.digits.data() + from, form.digits.data() + to);
+// Writes the 15 digits of 10^14 <= n < 10^15, two at a time from 32-bit halves.
+void WriteFifteenDigits(std::uint64_t n, char* out) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto high = static_cast<std::uint32_t>(n / 100'000'000);  // 7 digits
+  auto low = static_cast<std::uint32_t>(n % 100'000'000);   // 8 digits
+  for (int i = 13; i >= 7; i -= 2) {
+    const std::uint32_t pair = low % 100;
+    low /= 100;
+    out[i] = kPairs[2 * pair];
+    out[i + 1] = kPairs[2 * pair + 1];
+  }
+  for (int i = 5; i >= 1; i -= 2) {
+    const std::uint32_t pair = high % 100;
+    high /= 100;
+    out[i] = kPairs[2 * pair];
+    out[i + 1] = kPairs[2 * pair + 1];
+  }
+  out[0] = static_cast<char>('0' + high);
 }
 
-std::string Compose(bool negative, const DecimalForm& form) {
+// Writes the text of a rounded value; returns the end of the text.
+char* Compose(char* out, bool negative, Fifteen value) {
+  char digits[kShownDigits];
+  WriteFifteenDigits(value.digits, digits);
+  int count = kShownDigits;
+  while (count > 1 && digits[count - 1] == '0') --count;
+
   const char separator = LocaleDecimalSeparator();
-  std::string text;
-  if (negative) text += '-';
-  const int e = form.exponent;
+  const int e = value.exponent;
+  if (negative) *out++ = '-';
   if (e >= -3 && e <= kShownDigits) {
     if (e >= 1) {
-      const int whole = std::min(e, form.count);
-      AppendDigits(text, form, 0, whole);
-      text.append(e - whole, '0');
-      if (form.count > e) {
-        text += separator;
-        AppendDigits(text, form, e, form.count);
+      for (int i = 0; i < e; ++i) *out++ = i < count ? digits[i] : '0';
+      if (count > e) {
+        *out++ = separator;
+        for (int i = e; i < count; ++i) *out++ = digits[i];
       }
     } else {
-      text += '0';
-      text += separator;
-      text.append(-e, '0');
-      AppendDigits(text, form, 0, form.count);
+      *out++ = '0';
+      *out++ = separator;
+      for (int i = 0; i < -e; ++i) *out++ = '0';
+      for (int i = 0; i < count; ++i) *out++ = digits[i];
     }
-    return text;
+    return out;
   }
-  AppendDigits(text, form, 0, 1);
-  if (form.count > 1) {
-    text += separator;
-    AppendDigits(text, form, 1, form.count);
+  *out++ = digits[0];
+  if (count > 1) {
+    *out++ = separator;
+    for (int i = 1; i < count; ++i) *out++ = digits[i];
   }
-  text += 'E';
-  text += std::to_string(e - 1);
-  return text;
+  *out++ = 'E';
+  return std::to_chars(out, out + 8, e - 1).ptr;
 }
 
 }  // namespace
@@ -97,16 +167,9 @@ std::string FormatNumber(Extended value) {
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
   const bool negative = value < 0;
-  const Extended magnitude = negative ? -value : value;
-  // Doubles (nearly every caller) take the faster double conversion; both
-  // are exact. The range test keeps the narrowing from raising overflow.
-  const bool fits_double = magnitude <= std::numeric_limits<double>::max() &&
-                           magnitude >= std::numeric_limits<double>::denorm_min();
-  const DecimalForm form =
-      fits_double && static_cast<Extended>(static_cast<double>(magnitude)) == magnitude
-          ? ToDecimalForm(static_cast<double>(magnitude))
-          : ToDecimalForm(magnitude);
-  return Compose(negative, form);
+  char text[32];
+  const char* end = Compose(text, negative, ToFifteen(negative ? -value : value));
+  return std::string(text, static_cast<std::size_t>(end - text));
 }
 
 std::string FormatComplex(Extended real, std::string_view connector, Extended imaginary) {

@@ -1,7 +1,9 @@
 #include "solver/parse_number.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -15,10 +17,68 @@ constexpr int kExponentReadLimit = 500;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The integer formed by all mantissa digits reaches the extended range only
-// with thousands of digits; accumulate it as N*10 + digit in extended, exactly
-// as the digits arrive, to see whether it overflows.
-bool MantissaOverflowsExtended(const std::string& digits) {
+[[noreturn]] void Reject(std::string_view text) { throw EConvertError(std::string(text)); }
+
+// A number text taken apart: the value is the integer formed by the integer
+// digits followed by the fraction digits, times 10^(exponent - fraction count).
+struct NumberText {
+  bool negative = false;
+  std::string_view integer_digits;
+  std::string_view fraction_digits;
+  long exponent = 0;
+};
+
+// Reads the grammar; false when the text is no number.
+bool Scan(std::string_view text, char separator, NumberText& number) {
+  std::size_t i = 0;
+  const std::size_t end = text.size();
+  const auto digits_from = [&](std::size_t from) {
+    while (i < end && IsDigit(text[i])) ++i;
+    return text.substr(from, i - from);
+  };
+  while (i < end && text[i] == ' ') ++i;
+  if (i < end && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+  number.integer_digits = digits_from(i);
+  bool has_separator = false;
+  if (i < end && text[i] == separator) {
+    has_separator = true;
+    number.fraction_digits = digits_from(++i);
+  }
+  if (number.integer_digits.empty() && !has_separator) return false;
+  if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
+    while (i < end && IsDigit(text[i]) && number.exponent < kExponentReadLimit) {
+      number.exponent = number.exponent * 10 + (text[i++] - '0');
+    }
+    if (exponent_negative) number.exponent = -number.exponent;
+  }
+  while (i < end && text[i] == ' ') ++i;
+  return i == end;
+}
+
+// Significant digits (leading zeros dropped) and the power of ten they scale by.
+struct Significand {
+  std::string digits;
+  long scale = 0;
+};
+
+Significand SignificandOf(const NumberText& number) {
+  Significand s;
+  for (std::string_view part : {number.integer_digits, number.fraction_digits}) {
+    for (char c : part) {
+      if (!s.digits.empty() || c != '0') s.digits += c;
+    }
+  }
+  s.scale = number.exponent - static_cast<long>(number.fraction_digits.size());
+  return s;
+}
+
+// The integer formed by all digits reaches the extended range only with
+// thousands of digits; accumulate it as N*10 + digit in extended, exactly as
+// the digits arrive, to see whether it overflows.
+bool DigitsOverflowExtended(const std::string& digits) {
   if (digits.size() < 4900) return false;
   Extended n = 0;
   for (char c : digits) n = n * 10 + (c - '0');
@@ -26,72 +86,81 @@ bool MantissaOverflowsExtended(const std::string& digits) {
   return std::isinf(n);
 }
 
-[[noreturn]] void Reject(std::string_view text) { throw EConvertError(std::string(text)); }
-
-}  // namespace
-
-Extended ParseNumber(std::string_view text) {
-  const char separator = LocaleDecimalSeparator();
-  std::size_t i = 0;
-  const std::size_t end = text.size();
-  while (i < end && text[i] == ' ') ++i;
-
-  bool negative = false;
-  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-
-  std::string mantissa;  // integer digits then fraction digits, no leading zeros
-  long fraction_digits = 0;
-  bool took_something = false;
-  for (; i < end && IsDigit(text[i]); ++i) {
-    took_something = true;
-    if (!mantissa.empty() || text[i] != '0') mantissa += text[i];
-  }
-  if (i < end && text[i] == separator) {
-    took_something = true;
-    for (++i; i < end && IsDigit(text[i]); ++i) {
-      ++fraction_digits;
-      if (!mantissa.empty() || text[i] != '0') mantissa += text[i];
+// Clinger's fast path: an integer below 2^53 times or over a power of ten up
+// to 10^22 (both exact doubles) is correctly rounded by one double operation.
+bool ExactByOneOperation(const NumberText& number, double& value) {
+  static constexpr std::array<double, 23> kPowers = {
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
+  std::uint64_t n = 0;
+  int significant = 0;
+  for (std::string_view part : {number.integer_digits, number.fraction_digits}) {
+    for (char c : part) {
+      if (significant == 0 && c == '0') continue;
+      if (++significant > 16) return false;
+      n = n * 10 + static_cast<std::uint64_t>(c - '0');
     }
   }
-  if (!took_something) Reject(text);
-
-  long exponent = 0;
-  if (i < end && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) exponent_negative = text[i++] == '-';
-    while (i < end && IsDigit(text[i]) && exponent < kExponentReadLimit) {
-      exponent = exponent * 10 + (text[i++] - '0');
-    }
-    if (exponent_negative) exponent = -exponent;
+  if (n > kTwoTo53) return false;
+  const long scale = number.exponent - static_cast<long>(number.fraction_digits.size());
+  if (n == 0) {
+    value = 0;
+  } else if (scale >= 0 && scale <= 22) {
+    value = static_cast<double>(n) * kPowers[scale];
+  } else if (scale < 0 && scale >= -22) {
+    value = static_cast<double>(n) / kPowers[-scale];
+  } else {
+    return false;
   }
+  return true;
+}
 
-  while (i < end && text[i] == ' ') ++i;
-  if (i != end) Reject(text);
-
-  if (mantissa.empty()) return negative ? -0.0L : 0.0L;
-  if (MantissaOverflowsExtended(mantissa)) Reject(text);
-
-  // The number is 0.mantissa * 10^magnitude.
-  const long scale = exponent - fraction_digits;
-  const long magnitude = scale + static_cast<long>(mantissa.size());
-  std::string decimal = mantissa;
-  decimal += 'e';
-  decimal += std::to_string(scale);
+// The correctly rounded value by the standard library, with the extended
+// value for a number beyond the double range.
+bool ValueOf(const NumberText& number, Extended& value) {
+  const Significand s = SignificandOf(number);
+  if (s.digits.empty()) {
+    value = 0;
+    return true;
+  }
+  if (DigitsOverflowExtended(s.digits)) return false;
+  const std::string decimal = s.digits + 'e' + std::to_string(s.scale);
   const char* first = decimal.data();
   const char* last = first + decimal.size();
 
   double nearest = 0;
-  const auto [ptr, error] = std::from_chars(first, last, nearest);
-  if (error == std::errc()) return negative ? -Extended{nearest} : Extended{nearest};
-  if (magnitude <= 0) return negative ? -0.0L : 0.0L;  // below half the smallest subnormal
-
-  // Beyond the double range: the nearest extended value, if there is one.
+  if (std::from_chars(first, last, nearest).ec == std::errc()) {
+    value = nearest;
+    return true;
+  }
+  // Out of the double range: below it the value rounds to zero...
+  const long magnitude = s.scale + static_cast<long>(s.digits.size());  // 0.digits * 10^magnitude
+  if (magnitude <= 0) {
+    value = 0;
+    return true;
+  }
+  // ...above it, to the nearest extended value, if there is one.
   Extended wide = 0;
-  const auto [wide_ptr, wide_error] = std::from_chars(first, last, wide);
+  const bool in_range = std::from_chars(first, last, wide).ec == std::errc() && !std::isinf(wide);
   ClearFloatingPointFlags();
-  if (wide_error != std::errc() || std::isinf(wide)) Reject(text);
-  return negative ? -wide : wide;
+  value = wide;
+  return in_range;
+}
+
+}  // namespace
+
+Extended ParseNumber(std::string_view text) {
+  NumberText number;
+  if (!Scan(text, LocaleDecimalSeparator(), number)) Reject(text);
+  double quick = 0;
+  Extended value = 0;
+  if (ExactByOneOperation(number, quick)) {
+    value = quick;
+  } else if (!ValueOf(number, value)) {
+    Reject(text);
+  }
+  return number.negative ? -value : value;
 }
 
 }  // namespace cubic

@@ -1,5 +1,7 @@
 #include <cmath>
+#include <charconv>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,32 @@ TEST(DecimalSeparator, OnlyOneAsciiCharacterCounts) {
   EXPECT_EQ(LocaleDecimalSeparator(), '.');
   SetLocaleDecimalSeparator(",,");
   EXPECT_EQ(LocaleDecimalSeparator(), '.');
+}
+
+}  // namespace
+}  // namespace cubic
+
+namespace cubic {
+namespace {
+
+// Random decimal texts against the standard library's correctly rounded
+// conversion of the same number written in its own grammar.
+TEST(ParseNumberAgreement, MatchesTheStandardConversion) {
+  SeparatorScope scope(',');
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 200000; ++i) {
+    std::string integer(random() % 12, '0'), fraction(random() % 12, '0');
+    for (char& c : integer) c = static_cast<char>('0' + random() % 10);
+    for (char& c : fraction) c = static_cast<char>('0' + random() % 10);
+    const int exponent = static_cast<int>(random() % 80) - 40;
+    if (integer.empty() && fraction.empty()) integer = "0";
+    const std::string ours = integer + "," + fraction + "E" + std::to_string(exponent);
+    const std::string standard =
+        (integer.empty() ? "0" : integer) + "." + fraction + "e" + std::to_string(exponent);
+    double expected = 0;
+    std::from_chars(standard.data(), standard.data() + standard.size(), expected);
+    ASSERT_EQ(Store(ParseNumber(ours)), expected) << ours;
+  }
 }
 
 }  // namespace
