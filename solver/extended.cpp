@@ -1,5 +1,7 @@
 #include "solver/extended.h"
 
+#include <cmath>
+
 #include "solver/failures.h"
 
 namespace cubic {
@@ -52,13 +54,12 @@ void CheckFloatingPoint() {
   throw EOverflow();
 }
 
-double Store(Extended value) {
-  // The rounding store is done by hand: a plain conversion may be scheduled
-  // after the flag check, and then an overflow would go unseen.
-  double stored;
-  asm volatile("fstpl %0" : "=m"(stored) : "t"(value) : "st");
+void FailStore(double stored) {
   CheckFloatingPoint();
-  return stored;
+  // No flag: the rounding was done at compile time (code built without
+  // -frounding-math); the result itself tells what it was.
+  if (std::isinf(stored)) throw EOverflow();
+  throw EInvalidOp();
 }
 
 Extended SquareRoot(Extended x) {

@@ -3,13 +3,16 @@
 // instructions (the C library's versions give other last bits).
 //
 // Every solver expression is written in `Extended` from double operands and is
-// rounded only by `Store`. The x87 exception flags are sticky: invalid
-// operation, division by zero and overflow raised by any step since the last
-// check are turned into EInvalidOp, EZeroDivide or EOverflow by the next
-// `Store` or `CheckFloatingPoint`, before anything computed after them is
-// written. Underflow, denormal operands and inexact results stay silent.
+// rounded only by `Store`. Solver expressions work on finite doubles, so a
+// failure in one (invalid operation, division by zero, overflow, also at the
+// final rounding) always leaves the stored value infinite or NaN: `Store`
+// then turns the sticky x87 flags into EInvalidOp, EZeroDivide or EOverflow
+// before the value can be written anywhere. A value that is shown without
+// being stored goes through `CheckFloatingPoint` instead. Underflow, denormal
+// operands and inexact results stay silent.
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 namespace cubic {
@@ -43,8 +46,12 @@ void CheckFloatingPoint();
 
 // Rounds an extended value to double (nearest-even) exactly where the solver
 // stores a value. A value at or beyond 2^1024 - 2^970 in magnitude raises
-// EOverflow; values below the double range become subnormal or zero.
-double Store(Extended value);
+// EOverflow; values below the double range become subnormal or zero. An
+// infinite or NaN result raises the failure whose flag is up.
+inline double Store(Extended value);
+
+// Throws the failure whose flag is up; the slow side of Store.
+[[noreturn]] void FailStore(double stored);
 
 // x87 instructions, each on one extended value, as the processor computes them.
 Extended SquareRoot(Extended x);  // fsqrt
@@ -59,5 +66,13 @@ inline constexpr Extended kPi = 0x1.921fb54442d1846ap+1L;  // pi to 64 bits (fld
 inline constexpr Extended kTwoPi = 2 * kPi;
 inline constexpr Extended kFourPi = 4 * kPi;
 inline constexpr double kHalfPiDouble = 0x1.921fb54442d18p+0;  // pi/2 rounded to double
+
+inline double Store(Extended value) {
+  const double stored = static_cast<double>(value);
+  // Only a failure makes the result non-finite; reading the flags waits for
+  // the x87 pipeline, so it is done only then.
+  if (!std::isfinite(stored)) [[unlikely]] FailStore(stored);
+  return stored;
+}
 
 }  // namespace cubic

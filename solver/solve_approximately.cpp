@@ -35,10 +35,10 @@ double Bisect(const CubicValue& f, double radius) {
   // At most 1023 + 51 halvings: R <= 2^1023, since doubling past it would
   // overflow the store of R.
   const Extended halvings = RoundToInteger(Ln((2 * Extended{radius}) / kPrecision) / Ln(2));
-  double mid = 0;
   double f_lo = f(lo);  // f is a pure function: its value at lo is kept while lo stays
+  // The midpoint taken at the end of one halving is the one the next begins with.
+  double mid = Store((Extended{lo} + hi) / 2);
   for (long n = static_cast<long>(halvings); n >= 1; --n) {
-    mid = Store((Extended{lo} + hi) / 2);
     const double f_mid = f(mid);
     const bool differ = SignsDiffer(f_lo, f_mid);
     const bool agree = SignsAgree(f_lo, f_mid);
