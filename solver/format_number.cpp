@@ -172,11 +172,11 @@ std::string FormatNumber(Extended value) {
   return std::string(text, static_cast<std::size_t>(end - text));
 }
 
-std::string FormatComplex(Extended real, std::string_view connector, Extended imaginary) {
-  std::string text = FormatNumber(real);
-  text += connector;
-  text += FormatNumber(imaginary);
-  return text;
+ConjugateTexts FormatConjugates(Extended real, Connectors connectors, Extended imaginary) {
+  const std::string real_text = FormatNumber(real);
+  const std::string imaginary_text = FormatNumber(imaginary);
+  return {real_text + std::string(connectors.plus) + imaginary_text,
+          real_text + std::string(connectors.minus) + imaginary_text};
 }
 
 }  // namespace cubic

@@ -24,8 +24,19 @@ namespace cubic {
 // ParseNumber under the same separator.
 std::string FormatNumber(Extended value);
 
-// The text of a non-real root: FormatNumber(real), the connector, then
-// FormatNumber(imaginary), nothing folded: (1, " + i * ", -2) -> "1 + i * -2".
-std::string FormatComplex(Extended real, std::string_view connector, Extended imaginary);
+// Connectors of a conjugate pair, e.g. {" + i * ", " - i * "}.
+struct Connectors {
+  std::string_view plus;
+  std::string_view minus;
+};
+
+// Both texts of a conjugate pair of non-real roots: FormatNumber(real), the
+// connector, then FormatNumber(imaginary), nothing folded: (1, {" + i * ",
+// " - i * "}, -2) -> "1 + i * -2" and "1 - i * -2".
+struct ConjugateTexts {
+  std::string plus;
+  std::string minus;
+};
+ConjugateTexts FormatConjugates(Extended real, Connectors connectors, Extended imaginary);
 
 }  // namespace cubic

@@ -24,10 +24,12 @@ class CubicValue {
   Coefficients k_;
 };
 
-// The product of two doubles in extended precision neither overflows nor
-// underflows, so its sign is exactly the agreement of the two signs.
-bool SignsDiffer(double f1, double f2) { return Extended{f1} * f2 < 0; }
-bool SignsAgree(double f1, double f2) { return Extended{f1} * f2 > 0; }
+// The sign tests compare the product of two values of f with 0. Formed in
+// extended precision, the product of two doubles can neither overflow nor
+// underflow to zero, so the tests are exactly tests of the two signs, and
+// are made that way.
+bool SignsDiffer(double f1, double f2) { return (f1 < 0 && f2 > 0) || (f1 > 0 && f2 < 0); }
+bool SignsAgree(double f1, double f2) { return (f1 < 0 && f2 < 0) || (f1 > 0 && f2 > 0); }
 
 double Bisect(const CubicValue& f, double radius) {
   double lo = -radius;

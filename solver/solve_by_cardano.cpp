@@ -7,8 +7,7 @@
 namespace cubic {
 namespace {
 
-constexpr std::string_view kPlusI = " + i * ";
-constexpr std::string_view kMinusI = " - i * ";
+constexpr Connectors kConnectors = {" + i * ", " - i * "};
 
 // The real cube root as the signed exp(ln|t| / 3), and 0 for t = 0.
 double CubeRoot(Extended t) {
@@ -49,8 +48,9 @@ void OneRealRootAndComplexPair(EquationFields& fields, double a, double b, doubl
   const double im = Store((SquareRoot(3) * (Extended{u} - v)) / 2);
 
   fields.SetText(Field::Edit8, FormatNumber(x1));
-  fields.SetText(Field::Edit9, FormatComplex(re, kPlusI, im));
-  fields.SetText(Field::Edit10, FormatComplex(re, kMinusI, im));
+  const ConjugateTexts pair = FormatConjugates(re, kConnectors, im);
+  fields.SetText(Field::Edit9, pair.plus);
+  fields.SetText(Field::Edit10, pair.minus);
 }
 
 void MultipleRoot(EquationFields& fields, double a, double b, double q) {

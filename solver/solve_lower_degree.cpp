@@ -31,8 +31,10 @@ void SolveLowerDegree(EquationFields& fields) {
   } else {
     const double re = Store((-Extended{cq} / 2) / bq);
     const double im = Store(std::fabs((SquareRoot(-Extended{disc}) / 2) / bq));
-    fields.SetText(Field::Edit9, FormatComplex(re, "   +  i * ", im));
-    fields.SetText(Field::Edit10, FormatComplex(re, "   -  i * ", im));
+    // Wider connectors than those of the cubic's pairs.
+    const ConjugateTexts pair = FormatConjugates(re, {"   +  i * ", "   -  i * "}, im);
+    fields.SetText(Field::Edit9, pair.plus);
+    fields.SetText(Field::Edit10, pair.minus);
   }
 }
 

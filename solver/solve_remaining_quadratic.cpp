@@ -29,8 +29,9 @@ void SolveRemainingQuadratic(EquationFields& fields) {
   } else {
     const double re = Store(minus_b_minus_ar / 2 / a);
     const double im = Store(SquareRoot(-(E() * E()) + (4 * Extended{a}) * G()) / 2 / a);
-    fields.SetText(Field::Edit12, FormatComplex(re, " + i * ", im));
-    fields.SetText(Field::Edit13, FormatComplex(re, " - i * ", im));
+    const ConjugateTexts pair = FormatConjugates(re, {" + i * ", " - i * "}, im);
+    fields.SetText(Field::Edit12, pair.plus);
+    fields.SetText(Field::Edit13, pair.minus);
   }
 }
 

@@ -83,12 +83,16 @@ TEST_P(FormatNumberExamples, WorkedExamples) {
   }
 }
 
-TEST_P(FormatNumberExamples, ComplexTextIsPlainConcatenation) {
+TEST_P(FormatNumberExamples, ConjugateTextsArePlainConcatenations) {
   const char separator = GetParam();
   SeparatorScope scope(separator);
-  EXPECT_EQ(FormatComplex(1, " + i * ", -2), "1 + i * -2");
-  EXPECT_EQ(FormatComplex(-0.0, " - i * ", -0.0), "0 - i * 0");
-  EXPECT_EQ(FormatComplex(-0.5, "   +  i * ", 0.5), WithSeparator("-0,5   +  i * 0,5", separator));
+  const ConjugateTexts signs_kept = FormatConjugates(1, {" + i * ", " - i * "}, -2);
+  EXPECT_EQ(signs_kept.plus, "1 + i * -2");
+  EXPECT_EQ(signs_kept.minus, "1 - i * -2");
+  EXPECT_EQ(FormatConjugates(-0.0, {" + i * ", " - i * "}, -0.0).minus, "0 - i * 0");
+  const ConjugateTexts wide = FormatConjugates(-0.5, {"   +  i * ", "   -  i * "}, 0.5);
+  EXPECT_EQ(wide.plus, WithSeparator("-0,5   +  i * 0,5", separator));
+  EXPECT_EQ(wide.minus, WithSeparator("-0,5   -  i * 0,5", separator));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommaAndPoint, FormatNumberExamples, testing::Values(',', '.'));
