@@ -8,8 +8,6 @@
 #include <random>
 #include <string>
 
-#include <locale.h>
-
 #include <gtest/gtest.h>
 
 #include "solver/extended.h"
@@ -97,29 +95,14 @@ TEST_P(FormatNumberExamples, ConjugateTextsArePlainConcatenations) {
 
 INSTANTIATE_TEST_SUITE_P(CommaAndPoint, FormatNumberExamples, testing::Values(',', '.'));
 
-// 18 significant digits of a double, correctly rounded, from the C library's
-// printf in the "C" locale: a conversion written independently of ours.
-std::string EighteenDigitsByPrintf(double magnitude, int& exponent) {
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-  const locale_t previous = uselocale(c_locale);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.17e", magnitude);
-  uselocale(previous);
-  std::string digits = std::string(1, text[0]) + std::string(text + 2, 17);
-  exponent = std::atoi(text + 20) + 1;
-  return digits;
-}
-
-// The same for an extended value.
+// 18 significant digits, correctly rounded, from the C library's printf: a
+// conversion written independently of ours. Its decimal point (which may
+// follow the C locale) is skipped.
 std::string EighteenDigitsByPrintf(long double magnitude, int& exponent) {
-  static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-  const locale_t previous = uselocale(c_locale);
   char text[64];
   std::snprintf(text, sizeof text, "%.17Le", magnitude);
-  uselocale(previous);
-  std::string digits = std::string(1, text[0]) + std::string(text + 2, 17);
   exponent = std::atoi(text + 20) + 1;
-  return digits;
+  return std::string(1, text[0]) + std::string(text + 2, 17);
 }
 
 // FormatNumber's digits, read back from its text.
