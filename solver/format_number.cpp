@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "solver/canonical_text.h"
 #include "solver/decimal_separator.h"
 
 namespace cubic {
@@ -56,8 +57,7 @@ const std::array<Extended, kMaxPower + 1>& PowersOfTen() {
   static const auto powers = [] {
     std::array<Extended, kMaxPower + 1> table{};
     for (int k = 0; k <= kMaxPower; ++k) {
-      const std::string text = "1e" + std::to_string(k);
-      std::from_chars(text.data(), text.data() + text.size(), table[k]);
+      table[k] = ExtendedFromCanonicalText(("1e" + std::to_string(k)).c_str());
     }
     return table;
   }();

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "solver/canonical_text.h"
 #include "solver/decimal_separator.h"
 #include "solver/failures.h"
 
@@ -141,11 +142,8 @@ bool ValueOf(const NumberText& number, Extended& value) {
     return true;
   }
   // ...above it, to the nearest extended value, if there is one.
-  Extended wide = 0;
-  const bool in_range = std::from_chars(first, last, wide).ec == std::errc() && !std::isinf(wide);
-  ClearFloatingPointFlags();
-  value = wide;
-  return in_range;
+  value = ExtendedFromCanonicalText(decimal.c_str());
+  return !std::isinf(value);
 }
 
 }  // namespace
