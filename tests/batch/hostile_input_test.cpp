@@ -1,0 +1,178 @@
+// Files no one should feed the tool, and a check that each bad line gives
+// its own row (or, if blank, none) while every other line is still answered,
+// in order.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "solver/decimal_separator.h"
+#include "tests/batch/run_tool.h"
+#include "tools/batch_run.h"
+#include "tools/line_reader.h"
+
+namespace cubic::batch {
+namespace {
+
+// A good equation whose echoed D names the line it came from: 1·x - N = 0.
+std::string Marked(std::size_t line) {
+  return R"({"A": "0", "B": "0", "C": "1", "D": "-)" + std::to_string(line) + "\"}";
+}
+
+enum class Expect { kSolved, kRejected, kSkipped };
+
+struct HostileLine {
+  const char* name;
+  std::string bytes;  // without the line end
+  Expect expect;
+  std::string detail;  // the start of the InputError reason, or the failure class
+};
+
+const std::string k10MB(10'000'000, '1');
+
+const HostileLine kHostileLines[] = {
+    {"InvalidUtf8InAText", "{\"A\": \"1\xE9\"}", Expect::kRejected, "invalid UTF-8 at column 9"},
+    {"Utf16Text", std::string("{\0\"\0A\0\"\0:\0}\0", 12), Expect::kRejected,
+     "NUL byte at column 2"},
+    {"Utf16ByteOrderMark", "\xFF\xFE{}", Expect::kRejected, "invalid UTF-8 at column 1"},
+    {"NulBytesOnly", std::string(64, '\0'), Expect::kRejected, "NUL byte at column 1"},
+    {"NulAfterTheObject", std::string("{\"A\": \"1\"}\0", 11), Expect::kRejected,
+     "NUL byte at column 11"},
+    {"NumbersForTexts", R"({"A": 1, "B": 0, "C": 0, "D": -1})", Expect::kRejected,
+     "member \"A\" is a number, not a string"},
+    {"DeeplyNestedArray", std::string(10'000'000, '['), Expect::kRejected,
+     "expected a JSON object, found an array"},
+    {"DeeplyNestedInsideTheObject", "{\"x\": " + std::string(10'000'000, '['), Expect::kRejected,
+     "nesting deeper than 100 levels"},
+    {"TenMegabytesOfGarbage", std::string(10'000'000, 'x'), Expect::kRejected,
+     "invalid JSON at column 1: invalid literal"},
+    {"TenMegabyteText", "{\"A\": \"" + k10MB + "\"}", Expect::kSolved, "EConvertError"},
+    {"TenMegabytesOfSpaces", std::string(10'000'000, ' '), Expect::kSkipped, ""},
+    {"LongerThanTheLimit", std::string(kMaxLineBytes + 1, ' '), Expect::kRejected,
+     "longer than 16777216 bytes"},
+    {"CarriageReturns", "\r\r", Expect::kRejected, "invalid JSON at column"},
+    {"EndOfFileCharacter", "\x1A", Expect::kRejected, "invalid JSON at column 1"},
+    {"FormFeed", "\f", Expect::kRejected, "invalid JSON at column 1"},
+    {"HugeNumberInAnIgnoredMember", "{\"n\": 1" + std::string(100000, '0') + ", \"A\": \"1\"}",
+     Expect::kRejected, "number out of range at column 7: 1000000"},
+    {"LongNumberInAnIgnoredMember", "{\"n\": 1" + std::string(300, '0') + ", \"A\": \"1\"}",
+     Expect::kSolved, "EConvertError"},
+    {"OnlyAClosingBrace", "}", Expect::kRejected, "invalid JSON at column 1"},
+};
+
+struct Row {
+  bool rejected;
+  std::string marker;  // the InputError's "line N" or the echoed D
+  std::string detail;  // the reason after "line N: ", or the failure class
+};
+
+std::vector<Row> ReadRows(const std::string& output) {
+  std::vector<Row> rows;
+  for (const std::string& text : testing::SplitLines(output)) {
+    const auto row = nlohmann::json::parse(text);
+    const auto& error = row["error"];
+    if (!row.contains("A")) {
+      const std::string message = error["message"];
+      const std::size_t colon = message.find(": ");
+      rows.push_back({true, message.substr(0, colon), message.substr(colon + 2)});
+    } else {
+      rows.push_back({false, row["D"], error.is_null() ? "" : std::string(error["class"])});
+    }
+  }
+  return rows;
+}
+
+// Every hostile line between good ones, with `line_end` after each line.
+// Checks that the rows come one per line that is not blank, in input order.
+void CheckMixture(const std::string& line_end, const std::string& start) {
+  std::string input = start;
+  std::vector<Row> expected;
+  std::size_t number = 0;
+  const auto add = [&](const std::string& bytes) {
+    input += bytes;
+    input += line_end;
+    return ++number;
+  };
+  for (const HostileLine& hostile : kHostileLines) {
+    expected.push_back({false, "-" + std::to_string(add(Marked(number + 1))), ""});
+    const std::size_t line = add(hostile.bytes);
+    if (hostile.expect == Expect::kRejected) {
+      expected.push_back({true, "line " + std::to_string(line), hostile.detail});
+    } else if (hostile.expect == Expect::kSolved) {
+      expected.push_back({false, "", hostile.detail});
+    }
+  }
+  expected.push_back({false, "-" + std::to_string(add(Marked(number + 1))), ""});
+
+  SetLocaleDecimalSeparator(".");
+  StringSource source(input);
+  StringSink output;
+  const auto writer = MakeRowWriter(Format::kJsonLines);
+  RunBatch(source, output, *writer);
+  const std::vector<Row> rows = ReadRows(output.Text());
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].rejected, expected[i].rejected) << "row " << i;
+    if (!expected[i].marker.empty()) {
+      EXPECT_EQ(rows[i].marker, expected[i].marker) << "row " << i;
+    }
+    EXPECT_TRUE(rows[i].detail.starts_with(expected[i].detail))
+        << "row " << i << ": " << rows[i].detail.substr(0, 200);
+  }
+}
+
+TEST(HostileInput, EveryLineAnsweredInOrderWithNewlines) { CheckMixture("\n", ""); }
+TEST(HostileInput, EveryLineAnsweredInOrderWithCrlf) { CheckMixture("\r\n", ""); }
+TEST(HostileInput, EveryLineAnsweredInOrderAfterAByteOrderMark) {
+  CheckMixture("\n", "\xEF\xBB\xBF");
+}
+
+TEST(HostileInput, TenMegabyteTextIsEchoedAndQuoted) {
+  SetLocaleDecimalSeparator(".");
+  StringSource source("{\"A\": \"1\", \"B\": \"" + k10MB + "\"}");
+  StringSink output;
+  const auto writer = MakeRowWriter(Format::kJsonLines);
+  EXPECT_EQ(RunBatch(source, output, *writer), 0u);
+  const auto row = nlohmann::json::parse(output.Text());
+  EXPECT_EQ(row["B"], k10MB);
+  EXPECT_EQ(row["error"]["message"], "'" + k10MB + "' is not a valid floating point value");
+}
+
+struct WholeInput {
+  const char* name;
+  std::string bytes;
+};
+
+const WholeInput kNothingToAnswer[] = {
+    {"Empty", ""},
+    {"OneNewline", "\n"},
+    {"ByteOrderMarkOnly", "\xEF\xBB\xBF"},
+    {"BlankLinesOnly", " \n\t\n\r\n \t \r\n\n"},
+};
+
+TEST(HostileInput, NothingToAnswerGivesNoRowsAndSuccess) {
+  for (const WholeInput& input : kNothingToAnswer) {
+    const testing::ToolRun run = testing::RunCubicBatch({}, input.bytes);
+    EXPECT_EQ(run.status, 0) << input.name;
+    EXPECT_EQ(run.out, "") << input.name;
+    EXPECT_EQ(run.err, "") << input.name;
+  }
+}
+
+TEST(HostileInput, TheProgramGoesOnAfterBadLinesAndFailsAtTheEnd) {
+  const std::string input = "\xEF\xBB\xBF" + Marked(1) + "\r\n" + std::string("\0\0\0\r\n", 5) +
+                            "\xC3\x28\r\n" + std::string(200'000, '[') + "\r\n" + Marked(5) +
+                            "\r\n" +
+                            R"({"A": 1})"
+                            "\r\n" +
+                            Marked(7);
+  const testing::ToolRun run = testing::RunCubicBatch({"--separator", "."}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  const std::vector<Row> rows = ReadRows(run.out);
+  std::vector<std::string> markers;
+  for (const Row& row : rows) markers.push_back(row.marker);
+  EXPECT_EQ(markers,
+            (std::vector<std::string>{"-1", "line 2", "line 3", "line 4", "-5", "line 6", "-7"}));
+}
+
+}  // namespace
+}  // namespace cubic::batch

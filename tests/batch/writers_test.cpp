@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tools/csv_writer.h"
+#include "tools/jsonl_writer.h"
+
+namespace cubic::batch {
+namespace {
+
+// The texts of A = 1, B = 0, C = 0, D = -1 with "." as separator, one text
+// per field, Edit1 to Edit13.
+FieldTexts CubeRootsOfOne() {
+  const std::array<std::string_view, kFieldCount> texts = {"1",
+                                                           "0",
+                                                           "0",
+                                                           "-1",
+                                                           "0",
+                                                           "-1",
+                                                           "0.25",
+                                                           "1",
+                                                           "-0.5 + i * 0.866025403784439",
+                                                           "-0.5 - i * 0.866025403784439",
+                                                           "1",
+                                                           "-0.5 + i * 0.866025403784439",
+                                                           "-0.5 - i * 0.866025403784439"};
+  FieldTexts fields;
+  for (std::size_t i = 0; i < texts.size(); ++i) fields.SetText(static_cast<Field>(i), texts[i]);
+  return fields;
+}
+
+FieldTexts Coefficients(std::string_view a, std::string_view b, std::string_view c,
+                        std::string_view d) {
+  FieldTexts fields;
+  fields.SetText(Field::Edit1, a);
+  fields.SetText(Field::Edit2, b);
+  fields.SetText(Field::Edit3, c);
+  fields.SetText(Field::Edit4, d);
+  return fields;
+}
+
+const Failure kEmptyB = {"EConvertError", "'' is not a valid floating point value"};
+
+TEST(JsonLinesWriter, WritesEveryMemberInOrder) {
+  JsonLinesWriter writer;
+  std::string out;
+  writer.Begin(out);
+  writer.Solved(out, CubeRootsOfOne(), nullptr);
+  writer.Solved(out, Coefficients("1", "", "0", "0"), &kEmptyB);
+  writer.Rejected(out, "line 3: member \"A\" is a number, not a string");
+  EXPECT_EQ(
+      out,
+      R"({"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1","discriminant":"0.25",)"
+      R"("x1":"1","x2":"-0.5 + i * 0.866025403784439","x3":"-0.5 - i * 0.866025403784439",)"
+      R"("approx_x1":"1","approx_x2":"-0.5 + i * 0.866025403784439",)"
+      R"("approx_x3":"-0.5 - i * 0.866025403784439","error":null})"
+      "\n"
+      R"({"A":"1","B":"","C":"0","D":"0","p":"","q":"","discriminant":"","x1":"","x2":"",)"
+      R"("x3":"","approx_x1":"","approx_x2":"","approx_x3":"","error":{"class":"EConvertError",)"
+      R"("message":"'' is not a valid floating point value"}})"
+      "\n"
+      R"({"error":{"class":"InputError","message":"line 3: member \"A\" is a number, not a string"}})"
+      "\n");
+}
+
+// Texts that need escaping in JSON or quoting in CSV, as they can reach the
+// output: echoed coefficients and the conversion message that quotes them.
+const std::string_view kAwkwardTexts[] = {
+    "plain",
+    "say \"hi\"",
+    "back\\slash",
+    "new\nline",
+    "cr\rlf",
+    "tab\there",
+    std::string_view("nul\0byte", 8),
+    "\x01\x1F\x7F",
+    "semi;colon",
+    "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xF0\x9F\x98\x80",
+    "",
+};
+
+TEST(JsonLinesWriter, LinesAreWhatNlohmannWritesAndReadBack) {
+  JsonLinesWriter writer;
+  for (const std::string_view text : kAwkwardTexts) {
+    std::string out;
+    const FieldTexts fields = Coefficients(text, "2", text, "4");
+    const Failure failure = {"EConvertError",
+                             "'" + std::string(text) + "' is not a valid floating point value"};
+    writer.Solved(out, fields, &failure);
+    writer.Rejected(out, text);
+    ASSERT_EQ(out.back(), '\n');
+    out.pop_back();
+    const std::size_t newline = out.find('\n');
+    ASSERT_NE(newline, std::string::npos) << "a text broke the line: " << out;
+    const auto row = nlohmann::ordered_json::parse(out.substr(0, newline));
+    const auto rejected = nlohmann::ordered_json::parse(out.substr(newline + 1));
+    EXPECT_EQ(row.dump(), out.substr(0, newline));
+    EXPECT_EQ(rejected.dump(), out.substr(newline + 1));
+    EXPECT_EQ(row["A"].get<std::string>(), text);
+    EXPECT_EQ(row["C"].get<std::string>(), text);
+    EXPECT_EQ(row["error"]["message"].get<std::string>(), failure.message);
+    EXPECT_EQ(rejected["error"]["message"].get<std::string>(), text);
+  }
+}
+
+TEST(CsvWriter, WritesHeaderAndRows) {
+  CsvWriter writer;
+  std::string out;
+  writer.Begin(out);
+  writer.Solved(out, CubeRootsOfOne(), nullptr);
+  writer.Solved(out, Coefficients("1", "", "0", "0"), &kEmptyB);
+  writer.Rejected(out, "line 3: invalid JSON at column 9: unexpected end of input; expected '}'");
+  writer.Rejected(out, "line 4: member \"A\" is a number, not a string");
+  EXPECT_EQ(out,
+            "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n"
+            "1;0;0;-1;0;-1;0.25;1;-0.5 + i * 0.866025403784439;-0.5 - i * 0.866025403784439;1;"
+            "-0.5 + i * 0.866025403784439;-0.5 - i * 0.866025403784439;\r\n"
+            "1;;0;0;;;;;;;;;;EConvertError: '' is not a valid floating point value\r\n"
+            ";;;;;;;;;;;;;\"InputError: line 3: invalid JSON at column 9: unexpected end of input; "
+            "expected '}'\"\r\n"
+            ";;;;;;;;;;;;;\"InputError: line 4: member \"\"A\"\" is a number, not a string\"\r\n");
+}
+
+struct CsvFieldCase {
+  std::string_view text;
+  std::string_view field;
+};
+
+const CsvFieldCase kCsvFields[] = {
+    {"0,25", "0,25"},  // a comma separator needs no quotes
+    {"", ""},
+    {"semi;colon", "\"semi;colon\""},
+    {"say \"hi\"", "\"say \"\"hi\"\"\""},
+    {"new\nline", "\"new\nline\""},
+    {"cr\rlf", "\"cr\rlf\""},
+    {"tab\there", "tab\there"},
+    {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8"},
+};
+
+TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
+  CsvWriter writer;
+  for (const auto& [text, field] : kCsvFields) {
+    std::string out;
+    writer.Solved(out, Coefficients(text, "", "", ""), nullptr);
+    EXPECT_EQ(out, std::string(field) + ";;;;;;;;;;;;;\r\n") << "text: " << text;
+  }
+}
+
+}  // namespace
+}  // namespace cubic::batch

@@ -1,0 +1,75 @@
+#include "tools/line_reader.h"
+
+#include <cstring>
+
+namespace cubic::batch {
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+LineReader::LineReader(ByteSource& source, std::size_t max_line_bytes)
+    : source_(source), max_line_bytes_(max_line_bytes), block_(kBlockBytes) {}
+
+bool LineReader::Refill() {
+  if (at_end_) return false;
+  begin_ = 0;
+  end_ = source_.Read(block_.data(), block_.size());
+  at_end_ = end_ == 0;
+  return !at_end_;
+}
+
+void LineReader::Keep(std::string_view piece) {
+  if (too_long_) return;
+  if (spanning_.size() + piece.size() > max_line_bytes_) {
+    too_long_ = true;
+    spanning_.clear();
+    return;
+  }
+  spanning_ += piece;
+}
+
+bool LineReader::Next(Line& line) {
+  spanning_.clear();
+  too_long_ = false;
+  bool started = false;  // some byte of this line (or its "\n") was seen
+  std::string_view text;
+  for (;;) {
+    if (begin_ == end_ && !Refill()) {
+      if (!started) return false;
+      text = spanning_;
+      break;
+    }
+    started = true;
+    const char* first = block_.data() + begin_;
+    const std::size_t available = end_ - begin_;
+    const auto* newline = static_cast<const char*>(std::memchr(first, '\n', available));
+    if (newline == nullptr) {
+      Keep({first, available});
+      begin_ = end_;
+      continue;
+    }
+    const std::string_view piece(first, static_cast<std::size_t>(newline - first));
+    begin_ += piece.size() + 1;
+    if (spanning_.empty() && !too_long_ && piece.size() <= max_line_bytes_) {
+      text = piece;  // the common case: the whole line lies in the block
+    } else {
+      Keep(piece);
+      text = spanning_;
+    }
+    break;
+  }
+
+  line.number = ++number_;
+  line.too_long = too_long_;
+  if (too_long_) text = {};
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (line.number == 1 && text.starts_with(kByteOrderMark))
+    text.remove_prefix(kByteOrderMark.size());
+  line.text = text;
+  return true;
+}
+
+}  // namespace cubic::batch

@@ -1,0 +1,56 @@
+// Splits the input into lines without ever holding more than one line (and
+// one read block) in memory, however long the input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/byte_streams.h"
+
+namespace cubic::batch {
+
+// Lines longer than this are not kept (see Line::too_long). A line that holds
+// one equation is a few dozen bytes; this leaves room for a generous one.
+inline constexpr std::size_t kMaxLineBytes = 16 * 1024 * 1024;
+
+struct Line {
+  // The bytes between two "\n" (or the start or end of the input), without
+  // one trailing "\r", and without the UTF-8 byte-order mark that may open
+  // the input. Valid until the next call of LineReader::Next. Any bytes at
+  // all, NUL and invalid UTF-8 included. Empty when too_long.
+  std::string_view text;
+  // 1 for the first line; blank lines count too.
+  std::size_t number = 0;
+  // The line had more than the reader's limit of bytes; they were skipped.
+  bool too_long = false;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source, std::size_t max_line_bytes = kMaxLineBytes);
+
+  // The next line, or false at the end of the input. "a\nb" and "a\nb\n" both
+  // hold the lines "a" and "b"; an empty input holds none, "\n" one empty line.
+  // Throws what the source throws.
+  bool Next(Line& line);
+
+ private:
+  // Reads the next block; false at the end of the input.
+  bool Refill();
+  // Adds a piece of a line that spans blocks, or notes that it is too long.
+  void Keep(std::string_view piece);
+
+  ByteSource& source_;
+  std::size_t max_line_bytes_;
+  std::vector<char> block_;
+  std::size_t begin_ = 0;  // the unread part of block_ is [begin_, end_)
+  std::size_t end_ = 0;
+  bool at_end_ = false;
+  std::size_t number_ = 0;
+  std::string spanning_;  // a line that did not fit in one block
+  bool too_long_ = false;
+};
+
+}  // namespace cubic::batch
