@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <QApplication>
+#include <QGridLayout>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -23,6 +24,12 @@ void ShowMessageBox(const FailureBox& box) {
   QMessageBox message(box.icon, box.caption, box.text, QMessageBox::Ok, window);
   // A pasted coefficient can look like markup; show it as it is.
   message.setTextFormat(Qt::PlainText);
+  // Wide enough for the whole caption, which a short message would cut off.
+  if (auto* grid = qobject_cast<QGridLayout*>(message.layout())) {
+    const int caption_width = message.fontMetrics().horizontalAdvance(box.caption) + 120;
+    grid->addItem(new QSpacerItem(caption_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   message.exec();
 
   if (window) window->activateWindow();

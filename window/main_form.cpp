@@ -47,7 +47,7 @@ bool IsMiddleButton(const QEvent& event) {
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), fields_(SetUp(*ui_, *this)) {
   ScaleToTextHeight(*this, MeasuredTextHeight(*this));
-  move(-1, -2);
+  move(-1, -2);  // the designed place: the top left corner of the screen
 
   for (QLineEdit* coefficient : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
     coefficient->installEventFilter(this);

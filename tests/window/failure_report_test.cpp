@@ -135,6 +135,7 @@ void FailureReportTest::realBoxGivesTheFocusBack() {
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     qsizetype buttons = 0;
+    Qt::TextFormat format = Qt::AutoText;
   } seen;
   QTimer closer;
   closer.setInterval(10);
@@ -142,7 +143,7 @@ void FailureReportTest::realBoxGivesTheFocusBack() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     closer.stop();
-    seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size()};
+    seen = {box->windowTitle(), box->text(), box->icon(), box->buttons().size(), box->textFormat()};
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
   closer.start();
@@ -152,6 +153,7 @@ void FailureReportTest::realBoxGivesTheFocusBack() {
   QCOMPARE(seen.text, kEmptyText);
   QCOMPARE(seen.icon, QMessageBox::Critical);
   QCOMPARE(seen.buttons, 1);
+  QCOMPARE(seen.format, Qt::PlainText);  // a pasted coefficient is never read as markup
 
   QVERIFY(QTest::qWaitForWindowActive(&driver.Form()));
   QCOMPARE(QApplication::focusWidget(), &driver.Edit(4));

@@ -115,19 +115,22 @@ void KeyInputTest::keySequences() {
 void KeyInputTest::otherWaysInAreClosed() {
   FormDriver driver;
   QLineEdit& b = driver.Edit(2);
-  b.setText("1");
+  b.setText("12");
+  driver.ClickInto(2);
 
-  // X11 pastes the primary selection on a middle click.
+  // X11 pastes the primary selection on a middle click; the click must not
+  // reach the field at all, so it does not even move the caret.
   QGuiApplication::clipboard()->setText("77", QClipboard::Selection);
-  QTest::mouseClick(&b, Qt::MiddleButton, {}, QPoint(b.width() - 4, b.height() / 2));
-  QCOMPARE(b.text(), QString("1"));
+  QTest::mouseClick(&b, Qt::MiddleButton, {}, QPoint(2, b.height() / 2));
+  driver.Type("3");
+  QCOMPARE(b.text(), QString("123"));
 
   QVERIFY(!b.acceptDrops());
 
   QInputMethodEvent commit;
   commit.setCommitString("x5");
   QApplication::sendEvent(&b, &commit);
-  QCOMPARE(b.text(), QString("1"));
+  QCOMPARE(b.text(), QString("123"));
 }
 
 void KeyInputTest::enterMovesFocusAndSelects_data() {
