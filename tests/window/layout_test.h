@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+namespace cubic::test {
+
+// The window as laid out: every control's place, size, text and font, the
+// colours, the tab order and the window's own properties.
+class LayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controls_data();
+  void controls();
+  void window();
+  void colours();
+  void tabOrder();
+  void accessibleNames_data();
+  void accessibleNames();
+  void scalesWithTextHeight();
+};
+
+}  // namespace cubic::test

@@ -1,0 +1,38 @@
+#include "window/application.h"
+
+#include <QIcon>
+#include <QLocale>
+
+#include "solver/decimal_separator.h"
+#include "window/failure_report.h"
+
+namespace cubic {
+namespace {
+
+void ReadDecimalSeparator(const QLocale& locale) {
+  SetLocaleDecimalSeparator(locale.decimalPoint().toStdString());
+}
+
+}  // namespace
+
+CubicApplication::CubicApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  ReadDecimalSeparator(QLocale::system());
+  setApplicationName(QStringLiteral("cubic"));
+  // The desktop shows the program under the entry's name, the title; the
+  // title is not set as display name, which Qt would append to every caption.
+  setDesktopFileName(QStringLiteral("cubic"));
+  setWindowIcon(QIcon(QStringLiteral(":/cubic.xpm")));
+}
+
+bool CubicApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = false;
+  Guarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
+bool CubicApplication::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator(QLocale());
+  return QApplication::event(event);
+}
+
+}  // namespace cubic

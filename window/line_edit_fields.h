@@ -1,0 +1,29 @@
+// The window's thirteen line edits as the solver's equation fields.
+#pragma once
+
+#include <QLineEdit>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "solver/equation_fields.h"
+
+namespace cubic {
+
+class LineEditFields final : public EquationFields {
+ public:
+  // The line edits of Edit1 to Edit13, in that order.
+  explicit LineEditFields(const std::array<QLineEdit*, kFieldCount>& edits) : edits_(edits) {}
+
+  std::string Text(Field field) const override;
+  // Setting the text a field already shows changes nothing and raises no
+  // change event.
+  void SetText(Field field, std::string_view text) override;
+
+  QLineEdit* Edit(Field field) const { return edits_[static_cast<std::size_t>(field)]; }
+
+ private:
+  std::array<QLineEdit*, kFieldCount> edits_;
+};
+
+}  // namespace cubic
