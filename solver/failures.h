@@ -11,10 +11,14 @@ namespace cubic {
 // Root of every failure: a message text and the name of the failure's class.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
   // The failure's own text, e.g. "Floating point overflow" (no full stop added).
-  std::string_view Message() const { return what(); }
+  // Whole even when a quoted text holds a NUL, where what() would end.
+  std::string_view Message() const { return message_; }
   virtual std::string_view ClassName() const { return "Exception"; }
+
+ private:
+  std::string message_;
 };
 
 // A coefficient text that is not a number.

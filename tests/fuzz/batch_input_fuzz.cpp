@@ -1,0 +1,162 @@
+// cubic-batch's reading of its input on arbitrary bytes (the whole input
+// file): every line that is not blank gives exactly one row, in input order,
+// each a JSON object: the echoed coefficient texts of the line with
+// well-formed results, or the line's input error; and the rows do not depend
+// on how the input arrives.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "solver/decimal_separator.h"
+#include "solver/extended.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/number_grammar.h"
+#include "tools/batch_run.h"
+#include "tools/row_writer.h"
+
+namespace cubic::fuzz {
+namespace {
+
+using batch::kColumnNames;
+using Json = nlohmann::ordered_json;
+
+struct InputLine {
+  std::size_t number;
+  std::string_view text;
+};
+
+// The lines that call for a row: split at "\n", without one "\r" at the
+// end, without a byte-order mark opening the input, and not blank.
+std::vector<InputLine> LinesToAnswer(std::string_view input) {
+  std::vector<InputLine> lines;
+  std::size_t number = 0;
+  while (!input.empty()) {
+    const std::size_t end = input.find('\n');
+    std::string_view text = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+    ++number;
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.find_first_not_of(" \t") != std::string_view::npos) lines.push_back({number, text});
+  }
+  return lines;
+}
+
+std::string Run(const std::string& input, std::size_t chunk, batch::Format format,
+                std::size_t* rejected = nullptr) {
+  batch::StringSource source(input, chunk);
+  batch::StringSink output;
+  const auto writer = batch::MakeRowWriter(format);
+  const std::size_t count = batch::RunBatch(source, output, *writer);
+  if (rejected) *rejected = count;
+  return output.Text();
+}
+
+constexpr std::string_view kArithmeticFailures[][2] = {
+    {"EInvalidOp", "Invalid floating point operation"},
+    {"EZeroDivide", "Floating point division by zero"},
+    {"EOverflow", "Floating point overflow"},
+};
+
+void CheckSolvedRow(const Json& row, const InputLine& line) {
+  const std::string where = "line " + std::to_string(line.number) + ": " + row.dump();
+  // The members, all strings, in the order of the columns, then "error".
+  std::size_t i = 0;
+  for (const auto& [name, value] : row.items()) {
+    if (i < kColumnNames.size()) {
+      Check(name == kColumnNames[i] && value.is_string(), "a row's members are out of order", where);
+    } else {
+      Check(name == batch::kErrorColumn && i == kColumnNames.size(), "a row has other members",
+            where);
+    }
+    ++i;
+  }
+  Check(i == kColumnNames.size() + 1, "a row lacks members", where);
+
+  // The echoed texts are the line's own.
+  const Json equation = Json::parse(line.text, nullptr, false);
+  Check(equation.is_object(), "a row solved from a line that is no JSON object", where);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::string name(kColumnNames[k]);
+    const std::string given = equation.contains(name) ? equation[name].get<std::string>() : "";
+    Check(row[name] == given, "a row echoes another text than its line's", where);
+  }
+  for (std::size_t k = 4; k < kColumnNames.size(); ++k) {
+    const std::string text = row[std::string(kColumnNames[k])];
+    Check(text.empty() || ClassifyResult(text, '.') != ResultKind::kNone,
+          "a malformed result text", where);
+  }
+  const Json& error = row[std::string(batch::kErrorColumn)];
+  if (error.is_null()) return;
+  Check(error.is_object() && error.size() == 2 && error["class"].is_string() &&
+            error["message"].is_string(),
+        "a malformed error", where);
+  const std::string kind = error["class"];
+  const std::string message = error["message"];
+  bool known = false;
+  for (const auto& [known_kind, known_message] : kArithmeticFailures) {
+    known = known || (kind == known_kind && message == known_message);
+  }
+  // A text that is no number is quoted whole.
+  for (std::size_t k = 0; k < 4 && kind == "EConvertError"; ++k) {
+    const std::string text = row[std::string(kColumnNames[k])];
+    known = known || message == "'" + text + "' is not a valid floating point value";
+  }
+  Check(known, "a solved row with an unknown failure", where);
+}
+
+void CheckRows(const std::string& input) {
+  std::size_t rejected = 0;
+  const std::string output = Run(input, 65536, batch::Format::kJsonLines, &rejected);
+  // Lines split across reads, CRLF pairs and byte-order marks included.
+  const std::size_t chunk = 1 + input.size() % 7;
+  Check(Run(input, chunk, batch::Format::kJsonLines) == output,
+        "the rows depend on how the input arrives", input);
+  // The CSV writer on the same input, for the sanitizers' sake.
+  Check(Run(input, chunk, batch::Format::kCsv).starts_with("A;B;C;D;"), "no CSV header", input);
+
+  const std::vector<InputLine> lines = LinesToAnswer(input);
+  Check(output.empty() || output.ends_with('\n'), "the last row is not ended", output);
+  std::size_t row_count = 0;
+  std::size_t input_errors = 0;
+  std::string_view rows = output;
+  while (!rows.empty()) {
+    const std::size_t end = rows.find('\n');
+    const std::string_view text = rows.substr(0, end);
+    rows.remove_prefix(end + 1);
+    Check(row_count < lines.size(), "more rows than lines", output);
+    const InputLine& line = lines[row_count++];
+    const Json row = Json::parse(text, nullptr, false);
+    Check(row.is_object(), "a row is no JSON object", text);
+    if (row.contains(std::string(kColumnNames[0]))) {
+      CheckSolvedRow(row, line);
+      continue;
+    }
+    ++input_errors;
+    const std::string expected_start = "line " + std::to_string(line.number) + ": ";
+    Check(row.size() == 1 && row["error"].is_object() && row["error"]["class"] == "InputError" &&
+              row["error"]["message"].is_string() &&
+              row["error"]["message"].get<std::string>().starts_with(expected_start),
+          "an input error for another line", std::string(text) + " for " + expected_start);
+  }
+  Check(row_count == lines.size(), "fewer rows than lines", output);
+  Check(input_errors == rejected, "the count of rejected lines is off", output);
+}
+
+}  // namespace
+}  // namespace cubic::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  cubic::InitFloatingPoint();
+  cubic::SetLocaleDecimalSeparator(".");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  cubic::fuzz::CheckRows(std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
