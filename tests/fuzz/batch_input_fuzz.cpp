@@ -68,7 +68,8 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   std::size_t i = 0;
   for (const auto& [name, value] : row.items()) {
     if (i < kColumnNames.size()) {
-      Check(name == kColumnNames[i] && value.is_string(), "a row's members are out of order", where);
+      Check(name == kColumnNames[i] && value.is_string(), "a row's members are out of order",
+            where);
     } else {
       Check(name == batch::kErrorColumn && i == kColumnNames.size(), "a row has other members",
             where);
@@ -87,8 +88,8 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   }
   for (std::size_t k = 4; k < kColumnNames.size(); ++k) {
     const std::string text = row[std::string(kColumnNames[k])];
-    Check(text.empty() || ClassifyResult(text, '.') != ResultKind::kNone,
-          "a malformed result text", where);
+    Check(text.empty() || ClassifyResult(text, '.') != ResultKind::kNone, "a malformed result text",
+          where);
   }
   const Json& error = row[std::string(batch::kErrorColumn)];
   if (error.is_null()) return;

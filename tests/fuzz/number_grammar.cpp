@@ -44,7 +44,8 @@ class Reader {
   // Exponent digits up to the one that brings their value to 500 or more.
   long ExponentValue() {
     long value = 0;
-    while (value < 500 && !AtEnd() && IsDigit(text_[at_])) value = value * 10 + (text_[at_++] - '0');
+    while (value < 500 && !AtEnd() && IsDigit(text_[at_]))
+      value = value * 10 + (text_[at_++] - '0');
     return value;
   }
 

@@ -14,8 +14,8 @@ namespace cubic::fuzz {
 // (a digit or the separator before the exponent; the exponent's digits read
 // until their value reaches 500), rewritten for the C library's "C" locale.
 struct GrammaticalNumber {
-  std::string c_text;                // " -1,5E+2 " -> "-1.5e2", "," -> "0.e0"
-  std::size_t significant_digits;    // of all mantissa digits, leading zeros dropped
+  std::string c_text;              // " -1,5E+2 " -> "-1.5e2", "," -> "0.e0"
+  std::size_t significant_digits;  // of all mantissa digits, leading zeros dropped
 };
 
 // Nothing when the grammar rejects the text; says nothing about its range.
@@ -28,13 +28,13 @@ std::optional<GrammaticalNumber> ReadGrammar(std::string_view text, char separat
 bool IsShownNumber(std::string_view text, char separator);
 
 enum class ResultKind {
-  kNone,          // nothing a result field may hold
-  kNumber,        // IsShownNumber
-  kCubicPlus,     // number " + i * " number
-  kCubicMinus,    // number " - i * " number
+  kNone,            // nothing a result field may hold
+  kNumber,          // IsShownNumber
+  kCubicPlus,       // number " + i * " number
+  kCubicMinus,      // number " - i * " number
   kQuadraticPlus,   // number "   +  i * " number (equations with A = 0)
   kQuadraticMinus,  // number "   -  i * " number
-  kVerdict,       // one of the two texts of an equation without x
+  kVerdict,         // one of the two texts of an equation without x
 };
 
 // What kind of result text `text` is; for a pair, `pair_parts` gets the text

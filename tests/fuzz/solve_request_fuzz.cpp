@@ -156,8 +156,8 @@ void CheckTexts(const Texts& texts, const std::vector<Field>& written, bool lowe
   } else {
     CheckPair(texts, Field::Edit9, Field::Edit10, ResultKind::kCubicPlus, ResultKind::kCubicMinus,
               separator);
-    CheckPair(texts, Field::Edit12, Field::Edit13, ResultKind::kCubicPlus,
-              ResultKind::kCubicMinus, separator);
+    CheckPair(texts, Field::Edit12, Field::Edit13, ResultKind::kCubicPlus, ResultKind::kCubicMinus,
+              separator);
   }
 }
 
@@ -174,7 +174,8 @@ void CheckRequest(const Texts& start, char separator) {
   std::array<double, 4> value{};
   for (int i = 0; i < 4; ++i) coefficients.SetText(static_cast<Field>(i), start[i]);
   for (int i = 0; i < 4; ++i) {
-    const auto failure = Catching([&] { value[i] = ReadStored(coefficients, static_cast<Field>(i)); });
+    const auto failure =
+        Catching([&] { value[i] = ReadStored(coefficients, static_cast<Field>(i)); });
     if (!failure) continue;
     Check(outcome.failure == failure && outcome.written.empty(),
           "a coefficient's failure is not the request's", shown + " / " + failure->message);
@@ -190,8 +191,9 @@ void CheckRequest(const Texts& start, char separator) {
   const bool lower_degree = value[0] == 0;
   bool path_ok = false;
   if (!lower_degree) {
-    path_ok = IsPrefix(outcome.written,
-                       {Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13}, complete);
+    path_ok =
+        IsPrefix(outcome.written,
+                 {Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13}, complete);
   } else if (value[1] == 0) {
     path_ok = IsPrefix(outcome.written, {Edit8}, complete);
     if (complete && path_ok && value[2] == 0) {
