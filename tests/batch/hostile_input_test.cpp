@@ -56,6 +56,14 @@ const HostileLine kHostileLines[] = {
     {"LongNumberInAnIgnoredMember", "{\"n\": 1" + std::string(300, '0') + ", \"A\": \"1\"}",
      Expect::kSolved, "EConvertError"},
     {"OnlyAClosingBrace", "}", Expect::kRejected, "invalid JSON at column 1"},
+    {"ByteOrderMarkOfAnAppendedFile", "\xEF\xBB\xBF{\"A\": \"1\", \"B\": \"\"}", Expect::kSolved,
+     "EConvertError"},
+    {"NoBreakSpaceBeforeTheObject", "\xC2\xA0{\"A\": \"1\"}", Expect::kRejected,
+     "invalid JSON at column 1"},
+    {"TwoObjectsOnALine", R"({"A": "1"}{"B": "2"})", Expect::kRejected,
+     "invalid JSON at column 11"},
+    {"LoneSurrogateEscape", R"({"A": "\ud800"})", Expect::kRejected, "invalid JSON at column"},
+    {"EscapedNulInAText", R"({"A": "1\u0000"})", Expect::kSolved, "EConvertError"},
 };
 
 struct Row {
@@ -134,6 +142,19 @@ TEST(HostileInput, TenMegabyteTextIsEchoedAndQuoted) {
   const auto row = nlohmann::json::parse(output.Text());
   EXPECT_EQ(row["B"], k10MB);
   EXPECT_EQ(row["error"]["message"], "'" + k10MB + "' is not a valid floating point value");
+}
+
+// A text with an escaped control character is quoted whole, the NUL too.
+TEST(HostileInput, EscapedControlCharactersAreQuotedWhole) {
+  SetLocaleDecimalSeparator(".");
+  StringSource source(R"({"A": "1\u0000\u0007\t2"})");
+  StringSink output;
+  const auto writer = MakeRowWriter(Format::kJsonLines);
+  RunBatch(source, output, *writer);
+  const auto row = nlohmann::json::parse(output.Text());
+  const std::string text("1\0\a\t2", 5);
+  EXPECT_EQ(row["A"], text);
+  EXPECT_EQ(row["error"]["message"], "'" + text + "' is not a valid floating point value");
 }
 
 struct WholeInput {
