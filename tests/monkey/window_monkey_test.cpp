@@ -160,9 +160,14 @@ SolverOutcome RunSolver(const QStringList& before, Request request) {
 class MonkeyRun {
  public:
   MonkeyRun(FormDriver& driver, std::uint64_t seed)
-      : driver_(driver), user_(driver, seed), separator_(LocaleDecimalSeparator()) {
-    QObject::connect(&driver.Button(), &QPushButton::clicked, [this] { ++clicks_; });
-  }
+      : driver_(driver),
+        user_(driver, seed),
+        separator_(LocaleDecimalSeparator()),
+        counting_clicks_(
+            QObject::connect(&driver.Button(), &QPushButton::clicked, [this] { ++clicks_; })) {}
+  ~MonkeyRun() { QObject::disconnect(counting_clicks_); }
+  MonkeyRun(const MonkeyRun&) = delete;
+  MonkeyRun& operator=(const MonkeyRun&) = delete;
 
   // One action and its checks; a description of the first fault, or nothing.
   QString Step() {
@@ -316,6 +321,7 @@ class MonkeyRun {
   char separator_;
   std::array<QSet<QChar>, 4> pasted_;
   int clicks_ = 0;
+  QMetaObject::Connection counting_clicks_;
   int solutions_ = 0;
 };
 
