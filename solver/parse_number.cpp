@@ -96,9 +96,9 @@ bool DigitsOverflowExtended(const std::string& digits) {
 // Clinger's fast path: an integer below 2^53 times or over a power of ten up
 // to 10^22 (both exact doubles) is correctly rounded by one double operation.
 bool ExactByOneOperation(const NumberText& number, double& value) {
-  static constexpr std::array<double, 23> kPowers = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
   if (number.significant > 16 || number.leading > kTwoTo53) return false;
   const long scale = number.exponent - static_cast<long>(number.fraction_digits.size());
