@@ -56,7 +56,12 @@ for file in "32x32/apps/$icon.png" "scalable/apps/$icon.svg"; do
   fi
 done
 for page in cubic cubic-batch; do
-  LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 -k "$work/root/usr/share/man/man1/$page.1"
+  man_page=$work/root/usr/share/man/man1/$page.1
+  complaints=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 -k "$man_page" 2>&1)
+  if [[ -n "$complaints" ]]; then
+    echo "$page.1: $complaints" >&2
+    exit 1
+  fi
 done
 echo "desktop entry, metainfo, icons and manual pages: valid"
 
