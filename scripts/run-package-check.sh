@@ -121,7 +121,7 @@ compare() {  # INPUT LOCALE ARGS...
     status=1
   fi
 }
-for separator in , .; do
+for separator in ',' '.'; do
   "$generate" "$count" 3 "$separator" >"$work/equations.jsonl"
   compare "$work/equations.jsonl" C.UTF-8 --separator "$separator"
   compare "$work/equations.jsonl" C.UTF-8 --separator "$separator" --format csv

@@ -49,7 +49,7 @@ compare() {  # INPUT LOCALE ARGS...
 }
 
 status=0
-for separator in , .; do
+for separator in ',' '.'; do
   "$generate" "$count" 7 "$separator" >"$work/equations.jsonl"
   for format in jsonl csv; do
     compare "$work/equations.jsonl" C.UTF-8 --separator "$separator" --format "$format" ||
