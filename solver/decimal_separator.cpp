@@ -3,8 +3,8 @@
 namespace cubic {
 
 void SetLocaleDecimalSeparator(std::string_view locale_separator) {
-  const bool one_printable_ascii = locale_separator.size() == 1 && locale_separator[0] > ' ' &&
-                                   locale_separator[0] < 0x7F;
+  const bool one_printable_ascii =
+      locale_separator.size() == 1 && locale_separator[0] > ' ' && locale_separator[0] < 0x7F;
   detail::decimal_separator = one_printable_ascii ? locale_separator[0] : '.';
 }
 

@@ -28,9 +28,9 @@ enum class Field {
 inline constexpr int kFieldCount = 13;
 
 // The nine result fields, Edit5 to Edit13, in order.
-inline constexpr std::array<Field, 9> kResultFields = {
-    Field::Edit5,  Field::Edit6,  Field::Edit7,  Field::Edit8,  Field::Edit9,
-    Field::Edit10, Field::Edit11, Field::Edit12, Field::Edit13};
+inline constexpr std::array<Field, 9> kResultFields = {Field::Edit5,  Field::Edit6,  Field::Edit7,
+                                                       Field::Edit8,  Field::Edit9,  Field::Edit10,
+                                                       Field::Edit11, Field::Edit12, Field::Edit13};
 
 // "Edit1" ... "Edit13".
 std::string_view FieldName(Field field);

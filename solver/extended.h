@@ -54,11 +54,11 @@ inline double Store(Extended value);
 [[noreturn]] void FailStore(double stored);
 
 // x87 instructions, each on one extended value, as the processor computes them.
-Extended SquareRoot(Extended x);  // fsqrt
-Extended ArcTan(Extended x);      // fld1; fpatan  -> atan(x / 1)
-Extended Cosine(Extended x);      // fcos; |x| >= 2^63 gives 0
-Extended Ln(Extended x);          // fldln2; fxch; fyl2x
-Extended Exp(Extended x);         // fldl2e; fmul; frndint split; f2xm1; +1; fscale
+Extended SquareRoot(Extended x);      // fsqrt
+Extended ArcTan(Extended x);          // fld1; fpatan  -> atan(x / 1)
+Extended Cosine(Extended x);          // fcos; |x| >= 2^63 gives 0
+Extended Ln(Extended x);              // fldln2; fxch; fyl2x
+Extended Exp(Extended x);             // fldl2e; fmul; frndint split; f2xm1; +1; fscale
 Extended RoundToInteger(Extended x);  // frndint under nearest-even
 
 // 80-bit constants.
@@ -71,7 +71,8 @@ inline double Store(Extended value) {
   const double stored = static_cast<double>(value);
   // Only a failure makes the result non-finite; reading the flags waits for
   // the x87 pipeline, so it is done only then.
-  if (!std::isfinite(stored)) [[unlikely]] FailStore(stored);
+  if (!std::isfinite(stored)) [[unlikely]]
+    FailStore(stored);
   return stored;
 }
 

@@ -38,7 +38,8 @@ template <typename Float>
 Fifteen ExactFifteen(Float magnitude) {
   std::array<char, 48> text;
   const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude,
-                                 std::chars_format::scientific, 17).ptr;
+                                 std::chars_format::scientific, 17)
+                       .ptr;
   // "d.ddddddddddddddddde[+-]x..."
   std::uint64_t leading = text[0] - '0';
   for (int i = 2; i <= kShownDigits; ++i) leading = leading * 10 + (text[i] - '0');

@@ -22,11 +22,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number text taken apart: the value is the integer formed by the integer
 // digits followed by the fraction digits, times 10^(exponent - fraction count).
+// While reading, the first significant digits are gathered into `leading`.
 struct NumberText {
   bool negative = false;
   std::string_view integer_digits;
   std::string_view fraction_digits;
   long exponent = 0;
+  std::uint64_t leading = 0;  // the significant digits, while there are at most 19
+  int significant = 0;        // how many significant digits there are
 };
 
 // Reads the grammar; false when the text is no number.
@@ -34,7 +37,10 @@ bool Scan(std::string_view text, char separator, NumberText& number) {
   std::size_t i = 0;
   const std::size_t end = text.size();
   const auto digits_from = [&](std::size_t from) {
-    while (i < end && IsDigit(text[i])) ++i;
+    for (; i < end && IsDigit(text[i]); ++i) {
+      if (number.significant == 0 && text[i] == '0') continue;
+      if (++number.significant <= 19) number.leading = number.leading * 10 + (text[i] - '0');
+    }
     return text.substr(from, i - from);
   };
   while (i < end && text[i] == ' ') ++i;
@@ -90,27 +96,19 @@ bool DigitsOverflowExtended(const std::string& digits) {
 // Clinger's fast path: an integer below 2^53 times or over a power of ten up
 // to 10^22 (both exact doubles) is correctly rounded by one double operation.
 bool ExactByOneOperation(const NumberText& number, double& value) {
-  static constexpr std::array<double, 23> kPowers = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr std::uint64_t kTwoTo53 = std::uint64_t{1} << 53;
-  std::uint64_t n = 0;
-  int significant = 0;
-  for (std::string_view part : {number.integer_digits, number.fraction_digits}) {
-    for (char c : part) {
-      if (significant == 0 && c == '0') continue;
-      if (++significant > 16) return false;
-      n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-  }
-  if (n > kTwoTo53) return false;
+  if (number.significant > 16 || number.leading > kTwoTo53) return false;
   const long scale = number.exponent - static_cast<long>(number.fraction_digits.size());
-  if (n == 0) {
+  const auto n = static_cast<double>(number.leading);
+  if (number.leading == 0) {
     value = 0;
   } else if (scale >= 0 && scale <= 22) {
-    value = static_cast<double>(n) * kPowers[scale];
+    value = n * kPowers[scale];
   } else if (scale < 0 && scale >= -22) {
-    value = static_cast<double>(n) / kPowers[-scale];
+    value = n / kPowers[-scale];
   } else {
     return false;
   }

@@ -38,8 +38,7 @@ void ThreeRealRoots(EquationFields& fields, double a, double b, double p, double
   fields.SetText(Field::Edit10, FormatNumber(x3));
 }
 
-void OneRealRootAndComplexPair(EquationFields& fields, double a, double b, double q,
-                               double delta) {
+void OneRealRootAndComplexPair(EquationFields& fields, double a, double b, double q, double delta) {
   const double u = CubeRoot(SquareRoot(Extended{delta}) + -Extended{q} / 2);
   const double v = CubeRoot(-Extended{q} / 2 - SquareRoot(Extended{delta}));
   const Extended shift = (Extended{b} / a) / 3;
@@ -78,7 +77,8 @@ void SolveByCardano(EquationFields& fields) {
   const double p = Store(L / ((3 * A) * A));
   const Extended H = (((2 * B) * B) * B - ((9 * A) * B) * C) + ((27 * A) * A) * D;
   const double q = Store(H / (((27 * A) * A) * A));
-  const double delta = Store(((((L * 4) * L) * L) + H * H) / ((((((2916 * A) * A) * A) * A) * A) * A));
+  const double delta =
+      Store(((((L * 4) * L) * L) + H * H) / ((((((2916 * A) * A) * A) * A) * A) * A));
 
   fields.SetText(Field::Edit5, FormatNumber(p));
   fields.SetText(Field::Edit6, FormatNumber(q));

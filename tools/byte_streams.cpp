@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +15,19 @@ namespace cubic::batch {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
+
+#ifdef _WIN32
+// Text mode on Windows would turn "\n" into "\r\n" and end the input at a
+// Ctrl+Z: the tool's bytes pass unchanged on every system.
+constexpr int kOpenForReading = O_RDONLY | O_BINARY;
+int InBinaryMode(int fd) {
+  _setmode(fd, O_BINARY);
+  return fd;
+}
+#else
+constexpr int kOpenForReading = O_RDONLY | O_CLOEXEC;
+int InBinaryMode(int fd) { return fd; }
+#endif
 
 class FileSource final : public ByteSource {
  public:
@@ -59,9 +75,11 @@ class FileSink final : public ByteSink {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
-  if (path == "-") return std::make_unique<FileSource>(STDIN_FILENO, "standard input", false);
+  if (path == "-") {
+    return std::make_unique<FileSource>(InBinaryMode(STDIN_FILENO), "standard input", false);
+  }
   const std::string name = "'" + path + "'";
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), kOpenForReading);
   if (fd < 0) throw IoError("cannot open " + name + ": " + Reason(errno));
   struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -71,7 +89,9 @@ std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
   return std::make_unique<FileSource>(fd, name, true);
 }
 
-std::unique_ptr<ByteSink> StandardOutput() { return std::make_unique<FileSink>(STDOUT_FILENO); }
+std::unique_ptr<ByteSink> StandardOutput() {
+  return std::make_unique<FileSink>(InBinaryMode(STDOUT_FILENO));
+}
 
 std::size_t StringSource::Read(char* buffer, std::size_t size) {
   const std::size_t count = std::min({size, chunk_, bytes_.size() - offset_});

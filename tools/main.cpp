@@ -1,7 +1,5 @@
 // cubic-batch: the solver without a window. Reads the options, takes the
 // decimal separator from them or from the user's locale, and runs the batch.
-#include <QLocale>
-
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "solver/extended.h"
 #include "tools/batch_options.h"
 #include "tools/batch_run.h"
+#include "tools/system_decimal_separator.h"
 
 namespace {
 
@@ -36,10 +35,9 @@ int main(int argc, char** argv) {
 
   cubic::InitFloatingPoint();
   // The same rule as the window: the locale's separator when it is a single
-  // ASCII character, else ".". QLocale reads LC_ALL, LC_NUMERIC, then LANG.
-  cubic::SetLocaleDecimalSeparator(options->separator
-                                       ? std::string(1, *options->separator)
-                                       : QLocale::system().decimalPoint().toStdString());
+  // ASCII character, else ".".
+  cubic::SetLocaleDecimalSeparator(options->separator ? std::string(1, *options->separator)
+                                                      : SystemDecimalSeparator());
   try {
     const auto input = OpenInput(options->input);
     const auto output = StandardOutput();

@@ -1,22 +1,15 @@
 #include "window/application.h"
 
 #include <QIcon>
-#include <QLocale>
 
-#include "solver/decimal_separator.h"
 #include "window/failure_report.h"
+#include "window/locale_settings.h"
 
 namespace cubic {
-namespace {
-
-void ReadDecimalSeparator(const QLocale& locale) {
-  SetLocaleDecimalSeparator(locale.decimalPoint().toStdString());
-}
-
-}  // namespace
 
 CubicApplication::CubicApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  ReadDecimalSeparator(QLocale::system());
+  ReadLocaleSeparator();
+  FollowLocaleSettings(*this);
   setApplicationName(QStringLiteral("cubic"));
   // The desktop shows the program under the entry's name, the title; the
   // title is not set as display name, which Qt would append to every caption.
@@ -28,11 +21,6 @@ bool CubicApplication::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
   Guarded([&] { handled = QApplication::notify(receiver, event); });
   return handled;
-}
-
-bool CubicApplication::event(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator(QLocale());
-  return QApplication::event(event);
 }
 
 }  // namespace cubic

@@ -11,17 +11,13 @@ class CubicApplication final : public QApplication {
   Q_OBJECT
 
  public:
-  // Reads the decimal separator from the user's locale (LC_ALL, then
-  // LC_NUMERIC, then LANG).
+  // Reads the decimal separator of the user's locale, and again whenever
+  // the system announces changed settings (window/locale_settings.h).
   CubicApplication(int& argc, char** argv);
 
   // Every handler guards itself; this catches what would still get through,
   // so that no failure ends the program.
   bool notify(QObject* receiver, QEvent* event) override;
-
- protected:
-  // Reads the separator again on every locale change.
-  bool event(QEvent* event) override;
 };
 
 }  // namespace cubic

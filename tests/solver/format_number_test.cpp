@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "separator_scope.h"
 #include "solver/extended.h"
 #include "solver/format_number.h"
 #include "solver/parse_number.h"
-#include "separator_scope.h"
 
 namespace cubic {
 namespace {
@@ -162,20 +162,24 @@ double RandomDouble(std::mt19937_64& random) {
   }
 }
 
+// The digits and exponent FormatNumber shows ("." as separator) against
+// printf's 18 digits cut to 15 by the 16th.
+testing::AssertionResult ShowsPrintfDigits(long double value) {
+  int expected_exponent = 0;
+  const std::string expected =
+      CutToFifteen(EighteenDigitsByPrintf(value, expected_exponent), expected_exponent);
+  int shown_exponent = 0;
+  const std::string text = FormatNumber(value);
+  const std::string shown = ShownDigits(text, shown_exponent);
+  if (shown == expected && shown_exponent == expected_exponent) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << text << " for " << std::hexfloat << value << ", expected "
+                                     << expected << " E" << expected_exponent;
+}
+
 TEST(FormatNumberAgreement, DigitsMatchAnIndependentConversion) {
   SeparatorScope scope('.');
   std::mt19937_64 random(20261215);
-  for (int i = 0; i < 200000; ++i) {
-    const double value = RandomDouble(random);
-    int expected_exponent = 0;
-    const std::string expected =
-        CutToFifteen(EighteenDigitsByPrintf(value, expected_exponent), expected_exponent);
-    int shown_exponent = 0;
-    const std::string text = FormatNumber(value);
-    const std::string shown = ShownDigits(text, shown_exponent);
-    ASSERT_EQ(shown, expected) << text << " for " << std::hexfloat << value;
-    ASSERT_EQ(shown_exponent, expected_exponent) << text << " for " << std::hexfloat << value;
-  }
+  for (int i = 0; i < 200000; ++i) ASSERT_TRUE(ShowsPrintfDigits(RandomDouble(random)));
 }
 
 // Extended values reach FormatNumber unrounded only as the root of a linear
@@ -184,15 +188,8 @@ TEST(FormatNumberAgreement, ExtendedDigitsMatchAnIndependentConversion) {
   SeparatorScope scope('.');
   std::mt19937_64 random(11);
   for (int i = 0; i < 100000; ++i) {
-    const long double value = static_cast<long double>(RandomDouble(random)) / RandomDouble(random);
-    int expected_exponent = 0;
-    const std::string expected =
-        CutToFifteen(EighteenDigitsByPrintf(value, expected_exponent), expected_exponent);
-    int shown_exponent = 0;
-    const std::string text = FormatNumber(value);
-    const std::string shown = ShownDigits(text, shown_exponent);
-    ASSERT_EQ(shown, expected) << text << " for " << std::hexfloat << value;
-    ASSERT_EQ(shown_exponent, expected_exponent) << text << " for " << std::hexfloat << value;
+    ASSERT_TRUE(
+        ShowsPrintfDigits(static_cast<long double>(RandomDouble(random)) / RandomDouble(random)));
   }
 }
 

@@ -1,16 +1,16 @@
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "separator_scope.h"
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
 #include "solver/parse_number.h"
-#include "separator_scope.h"
 
 namespace cubic {
 namespace {
@@ -38,8 +38,8 @@ TEST_P(ParseNumberAccepts, Grammar) {
       {"0,000", 0},
       {"   42", 42},
       {"42   ", 42},
-      {"1E0499", 1e499L},   // four exponent digits, all read: 499 < 500
-      {"1E0500", 1e500L},   // beyond the double range, kept in extended
+      {"1E0499", 1e499L},  // four exponent digits, all read: 499 < 500
+      {"1E0500", 1e500L},  // beyond the double range, kept in extended
       {"1,5E-3", 0.0015},
       {"123456789012345678901234567890", 123456789012345678901234567890.0},
       {"0,1", 0.1},
@@ -56,7 +56,8 @@ TEST_P(ParseNumberAccepts, Grammar) {
 TEST_P(ParseNumberAccepts, SignedZeros) {
   SeparatorScope scope(GetParam());
   const std::string sep(1, GetParam());
-  for (const std::string& text : std::initializer_list<std::string>{"-0", "-" + sep, "-0" + sep + "0", "-1E-400", "-0E4999"}) {
+  for (const std::string& text : std::initializer_list<std::string>{
+           "-0", "-" + sep, "-0" + sep + "0", "-1E-400", "-0E4999"}) {
     const Extended value = ParseNumber(text);
     EXPECT_EQ(value, 0) << text;
     EXPECT_TRUE(std::signbit(value)) << text;
@@ -71,7 +72,7 @@ TEST_P(ParseNumberAccepts, CorrectlyRounded) {
   const std::string sep(1, GetParam());
   EXPECT_EQ(ParseNumber("9007199254740993"), 9007199254740992.0);  // tie to even
   EXPECT_EQ(ParseNumber("9007199254740993" + sep + "0000001"), 9007199254740994.0);
-  EXPECT_EQ(ParseNumber("2" + sep + "4703282292062327E-324"), 0.0);  // just under half
+  EXPECT_EQ(ParseNumber("2" + sep + "4703282292062327E-324"), 0.0);        // just under half
   EXPECT_EQ(ParseNumber("2" + sep + "4703282292062328E-324"), 0x1p-1074);  // just over
   EXPECT_EQ(ParseNumber("1" + sep + "7976931348623158E308"), std::numeric_limits<double>::max());
 }
@@ -79,8 +80,9 @@ TEST_P(ParseNumberAccepts, CorrectlyRounded) {
 TEST_P(ParseNumberAccepts, BeyondDoubleRangeOverflowsOnlyWhenStored) {
   SeparatorScope scope(GetParam());
   const std::string sep(1, GetParam());
-  for (const std::string& text : std::initializer_list<std::string>{"1E309", "1E500", "1" + sep + "79769313486232E308",
-                                 "1" + sep + "797693134862315808E308", "-1E4000"}) {
+  for (const std::string& text :
+       std::initializer_list<std::string>{"1E309", "1E500", "1" + sep + "79769313486232E308",
+                                          "1" + sep + "797693134862315808E308", "-1E4000"}) {
     Extended value = 0;
     ASSERT_NO_THROW(value = ParseNumber(text)) << text;
     EXPECT_THROW(Store(value), EOverflow) << text;
@@ -95,17 +97,17 @@ INSTANTIATE_TEST_SUITE_P(CommaAndPoint, ParseNumberAccepts, testing::Values(',',
 TEST(ParseNumberRejects, QuotesTheWholeText) {
   SeparatorScope scope(',');
   const char* rejected[] = {
-      "",      "   ",   "+",     "-",     "E5",        "-E5",        "1 000",  "1,5,0",
-      "- 5",   "5 E3",  "1E 5",  "1E+-3", "\t1",       "1\t",        "1E5000", "1E49999",
-      "1E4999", "2E4932", "1.5",  "1e1,5", "--1",      "+-1",        "0x10",   "1_000",
-      "١",     "1,5 x", "inf",   "nan",   "1e+5e5",
+      "",     "   ",   "+",    "-",     "E5",     "-E5",     "1 000",  "1,5,0",  "- 5",    "5 E3",
+      "1E 5", "1E+-3", "\t1",  "1\t",   "1E5000", "1E49999", "1E4999", "2E4932", "1.5",    "1e1,5",
+      "--1",  "+-1",   "0x10", "1_000", "١",      "1,5 x",   "inf",    "nan",    "1e+5e5",
   };
   for (const char* text : rejected) {
     try {
       ParseNumber(text);
       ADD_FAILURE() << "accepted '" << text << "'";
     } catch (const EConvertError& failure) {
-      EXPECT_EQ(failure.Message(), "'" + std::string(text) + "' is not a valid floating point value");
+      EXPECT_EQ(failure.Message(),
+                "'" + std::string(text) + "' is not a valid floating point value");
     }
   }
 }

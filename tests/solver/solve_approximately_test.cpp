@@ -17,25 +17,45 @@ struct ApproximateCase {
 };
 
 const ApproximateCase kApproximate[] = {
-    {"f(1) = 0 ends the bracket at once; quotient with two real roots", {"1", "-6", "11", "-6"},
-     "1", "3", "2"},
+    {"f(1) = 0 ends the bracket at once; quotient with two real roots",
+     {"1", "-6", "11", "-6"},
+     "1",
+     "3",
+     "2"},
     {"f(1) = 0, real quotient", {"1", "0", "-3", "2"}, "1", "1", "-2"},
-    {"bisection meets the exact root 0 at the first midpoint", {"1", "0", "0", "0"}, "0",
-     "0 + i * 0", "0 - i * 0"},
-    {"complex quotient", {"1", "0", "0", "-1"}, "1", "-0,5 + i * 0,866025403784439",
+    {"bisection meets the exact root 0 at the first midpoint",
+     {"1", "0", "0", "0"},
+     "0",
+     "0 + i * 0",
+     "0 - i * 0"},
+    {"complex quotient",
+     {"1", "0", "0", "-1"},
+     "1",
+     "-0,5 + i * 0,866025403784439",
      "-0,5 - i * 0,866025403784439"},
-    {"doubling to R = 16, exact root 10 at the fourth midpoint", {"1", "0", "0", "-1000"}, "10",
-     "-5 + i * 8,66025403784439", "-5 - i * 8,66025403784439"},
-    {"f(-1) = 0: root -R without bisection", {"1", "1", "1", "1"}, "-1", "0 + i * 1",
-     "0 - i * 1"},
-    {"double root of the quotient shows the complex form", {"1", "-3", "3", "-1"}, "1",
-     "1 + i * 0", "1 - i * 0"},
-    {"im carries the sign of a", {"-1", "0", "0", "1"}, "1", "-0,5 + i * -0,866025403784439",
+    {"doubling to R = 16, exact root 10 at the fourth midpoint",
+     {"1", "0", "0", "-1000"},
+     "10",
+     "-5 + i * 8,66025403784439",
+     "-5 - i * 8,66025403784439"},
+    {"f(-1) = 0: root -R without bisection", {"1", "1", "1", "1"}, "-1", "0 + i * 1", "0 - i * 1"},
+    {"double root of the quotient shows the complex form",
+     {"1", "-3", "3", "-1"},
+     "1",
+     "1 + i * 0",
+     "1 - i * 0"},
+    {"im carries the sign of a",
+     {"-1", "0", "0", "1"},
+     "1",
+     "-0,5 + i * -0,866025403784439",
      "-0,5 - i * -0,866025403784439"},
     // re = -r/2 for the root r = 1,25992104989487 as shown, not for the cube
     // root of 2 itself (which would end in ...437).
-    {"irrational root, divided out as shown", {"1", "0", "0", "-2"}, "1,25992104989487",
-     "-0,629960524947435 + i * 1,09112363597172", "-0,629960524947435 - i * 1,09112363597172"},
+    {"irrational root, divided out as shown",
+     {"1", "0", "0", "-2"},
+     "1,25992104989487",
+     "-0,629960524947435 + i * 1,09112363597172",
+     "-0,629960524947435 - i * 1,09112363597172"},
 };
 
 class ApproximateExamples : public testing::TestWithParam<char> {};
@@ -49,8 +69,8 @@ TEST_P(ApproximateExamples, WritesTheThreeApproximateRoots) {
     EXPECT_EQ(fields.View(Field::Edit11), WithSeparator(c.x1, separator)) << c.name;
     EXPECT_EQ(fields.View(Field::Edit12), WithSeparator(c.x2, separator)) << c.name;
     EXPECT_EQ(fields.View(Field::Edit13), WithSeparator(c.x3, separator)) << c.name;
-    for (Field field : {Field::Edit5, Field::Edit6, Field::Edit7, Field::Edit8, Field::Edit9,
-                        Field::Edit10}) {
+    for (Field field :
+         {Field::Edit5, Field::Edit6, Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10}) {
       EXPECT_EQ(fields.View(field), kUntouched) << c.name;
     }
   }

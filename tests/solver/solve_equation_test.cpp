@@ -53,12 +53,19 @@ TEST(SolveEquation, FailuresKeepWhatWasWritten) {
   };
   const FailureCase cases[] = {
       {"empty A", {"", "1", "1", "1"}, "EConvertError: '' is not a valid floating point value", 0},
-      {"A beyond the double range", {"1e400", "1", "1", "1"}, "EOverflow: Floating point overflow",
+      {"A beyond the double range",
+       {"1e400", "1", "1", "1"},
+       "EOverflow: Floating point overflow",
        0},
       {"empty B", {"1", "", "0", "0"}, "EConvertError: '' is not a valid floating point value", 0},
-      {"B alone as minus", {"1", "-", "0", "0"}, "EConvertError: '-' is not a valid floating point value", 0},
-      {"Cardano done, bisection overflows", {"1E200", "1E240", "0", "1"},
-       "EOverflow: Floating point overflow", 6},
+      {"B alone as minus",
+       {"1", "-", "0", "0"},
+       "EConvertError: '-' is not a valid floating point value",
+       0},
+      {"Cardano done, bisection overflows",
+       {"1E200", "1E240", "0", "1"},
+       "EOverflow: Floating point overflow",
+       6},
   };
   for (const FailureCase& c : cases) {
     FieldTexts fields = FieldsFor(c.k);

@@ -20,19 +20,34 @@ const LowerDegreeCase kLowerDegree[] = {
     {"equal roots", {"0", "1", "2", "1"}, "-1", "-1", kUntouched},
     {"negative B, C = 0: -0 in the numerator", {"0", "-1", "0", "4"}, "-2", "2", kUntouched},
     {"complex pair", {"0", "2", "2", "1"}, kUntouched, "-0,5   +  i * 0,5", "-0,5   -  i * 0,5"},
-    {"complex pair, negative B: im stays positive", {"0", "-2", "2", "-1"}, kUntouched,
-     "0,5   +  i * 0,5", "0,5   -  i * 0,5"},
+    {"complex pair, negative B: im stays positive",
+     {"0", "-2", "2", "-1"},
+     kUntouched,
+     "0,5   +  i * 0,5",
+     "0,5   -  i * 0,5"},
     {"negative zero real part", {"0", "1", "0", "1"}, kUntouched, "0   +  i * 1", "0   -  i * 1"},
     {"linear", {"0", "0", "2", "3"}, "-1,5", kUntouched, kUntouched},
-    {"linear root formatted from extended", {"0", "0", "3", "1"}, "-0,333333333333333", kUntouched,
+    {"linear root formatted from extended",
+     {"0", "0", "3", "1"},
+     "-0,333333333333333",
+     kUntouched,
      kUntouched},
     // 1e300 / 1e-300 does not fit a double; the unrounded quotient is shown.
-    {"linear root beyond the double range", {"0", "0", "1E-300", "-1E300"}, "1E600", kUntouched,
+    {"linear root beyond the double range",
+     {"0", "0", "1E-300", "-1E300"},
+     "1E600",
+     kUntouched,
      kUntouched},
     {"no solution", {"0", "0", "0", "5"}, "Уравнение не имеет решений", kUntouched, kUntouched},
-    {"every number", {"0", "0", "0", "0"}, "Любое число удовлетворяет уравнению", kUntouched,
+    {"every number",
+     {"0", "0", "0", "0"},
+     "Любое число удовлетворяет уравнению",
+     kUntouched,
      kUntouched},
-    {"A is not read", {"junk", "0", "0", "0"}, "Любое число удовлетворяет уравнению", kUntouched,
+    {"A is not read",
+     {"junk", "0", "0", "0"},
+     "Любое число удовлетворяет уравнению",
+     kUntouched,
      kUntouched},
 };
 
@@ -47,8 +62,8 @@ TEST_P(LowerDegreeExamples, WritesOnlyTheCardanoRootFields) {
     EXPECT_EQ(fields.View(Field::Edit8), WithSeparator(c.x1, separator)) << c.name;
     EXPECT_EQ(fields.View(Field::Edit9), WithSeparator(c.x2, separator)) << c.name;
     EXPECT_EQ(fields.View(Field::Edit10), WithSeparator(c.x3, separator)) << c.name;
-    for (Field field : {Field::Edit5, Field::Edit6, Field::Edit7, Field::Edit11, Field::Edit12,
-                        Field::Edit13}) {
+    for (Field field :
+         {Field::Edit5, Field::Edit6, Field::Edit7, Field::Edit11, Field::Edit12, Field::Edit13}) {
       EXPECT_EQ(fields.View(field), kUntouched) << c.name;
     }
   }
@@ -59,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(CommaAndPoint, LowerDegreeExamples, testing::Values(','
 TEST(LowerDegreeFailures, DiscriminantIsStoredOnEveryPath) {
   SeparatorScope scope(',');
   // B = 0: the discriminant C^2 is not used, yet storing it overflows.
-  for (const Coefficients4& k : {Coefficients4{"0", "0", "1E200", "1"},
-                                 Coefficients4{"0", "1E200", "0", "-1E200"}}) {
+  for (const Coefficients4& k :
+       {Coefficients4{"0", "0", "1E200", "1"}, Coefficients4{"0", "1E200", "0", "-1E200"}}) {
     FieldTexts fields = FieldsFor(k);
     EXPECT_EQ(RunCatching([&] { SolveLowerDegree(fields); }), "EOverflow: Floating point overflow");
     EXPECT_EQ(fields.View(Field::Edit8), kUntouched);

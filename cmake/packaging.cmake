@@ -1,0 +1,61 @@
+# What an installation holds, and the Debian package made from it. The
+# package in one command, from the project's root:
+#   cmake --workflow --preset package   ->  build/package/cubic_<version>_amd64.deb
+include(GNUInstallDirs)
+
+set(resources ${PROJECT_SOURCE_DIR}/resources)
+
+if(CUBIC_BUILD_WINDOW)
+  install(TARGETS cubic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The entry's name is the desktop file name the window announces, and its
+  # icon the hicolor theme's "cubic": the 32 x 32 original and a drawing
+  # that scales for menus and dense screens.
+  install(FILES ${resources}/cubic.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(DIRECTORY ${resources}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  install(FILES ${resources}/org.example.cubic.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  if(UNIX)
+    install(FILES ${resources}/man/cubic.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endif()
+if(CUBIC_BUILD_BATCH)
+  install(TARGETS cubic-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(UNIX)
+    install(FILES ${resources}/man/cubic-batch.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endif()
+
+set(CPACK_PACKAGE_NAME cubic)
+set(CPACK_PACKAGE_VENDOR "Cubic developers")
+set(CPACK_PACKAGE_CONTACT "Cubic developers <cubic@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cubic equation calculator: Cardano's formula and an approximate method")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://cubic.example.org")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION math)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # Follows the summary line in the control file.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"A desktop calculator (Russian user interface) that solves
+A*x^3 + B*x^2 + C*x + D = 0 twice, side by side: in closed form by Cardano's
+formula, showing p, q and the discriminant of the depressed cubic, and by
+bisection followed by the remaining quadratic. Numbers follow the decimal
+separator of the user's locale and show 15 significant digits.
+.
+cubic-batch solves files of equations (JSON Lines) with the same solver and
+writes the same texts as JSON Lines or CSV.")
+  # The libraries come from dpkg-shlibdeps; what it cannot see are Qt's
+  # platform plugins, without which the window cannot open, and the fonts
+  # whose metrics the fixed layout of the window was made for.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(CUBIC_BUILD_WINDOW)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+  endif()
+endif()
+
+include(CPack)
