@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -276,17 +277,19 @@ class MonkeyRun {
       return {};
     }
     // Otherwise only the focused coefficient can change, and only by a key
-    // or a paste; a change empties every result.
+    // or a paste; a change empties every result. An edit may also leave the
+    // text as it was ("5" typed over a selected "5") and still be a change.
     const int focused = FieldNumber(action.focus_before);
+    const bool edited = focused >= 1 && focused <= 4 && action.key_press;
     for (int i = 0; i < 4; ++i) {
-      const bool may_change = i + 1 == focused && action.key_press;
-      if (before[i] != after[i] && !may_change) return "a coefficient changed: " + shown;
-    }
-    if (differ(0, 4)) {
-      for (int i = 4; i < kFieldCount; ++i) {
-        if (!after[i].isEmpty()) return "a coefficient changed, a result stayed: " + shown;
+      if (before[i] != after[i] && !(edited && i + 1 == focused)) {
+        return "a coefficient changed: " + shown;
       }
-    } else if (differ(4, kFieldCount)) {
+    }
+    const bool results_empty = std::all_of(after.begin() + 4, after.end(),
+                                           [](const QString& text) { return text.isEmpty(); });
+    if (differ(0, 4) && !results_empty) return "a coefficient changed, a result stayed: " + shown;
+    if (!differ(0, 4) && differ(4, kFieldCount) && !(edited && results_empty)) {
       return "a result changed: " + shown;
     }
     return {};
