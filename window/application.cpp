@@ -2,6 +2,9 @@
 
 #include <QIcon>
 #include <QLocale>
+#include <QPixmap>
+
+#include "resources/cubic.xpm"
 
 #include "solver/decimal_separator.h"
 #include "window/failure_report.h"
@@ -21,7 +24,9 @@ CubicApplication::CubicApplication(int& argc, char** argv) : QApplication(argc, 
   // The desktop shows the program under the entry's name, the title; the
   // title is not set as display name, which Qt would append to every caption.
   setDesktopFileName(QStringLiteral("cubic"));
-  setWindowIcon(QIcon(QStringLiteral(":/cubic.xpm")));
+  // From the compiled-in image: read as a file, the icon would first have Qt
+  // load every image-format plugin and the decompressor of the resources.
+  setWindowIcon(QIcon(QPixmap(cubic_xpm)));
 }
 
 bool CubicApplication::notify(QObject* receiver, QEvent* event) {
