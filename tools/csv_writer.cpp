@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/byte_words.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -75,9 +77,20 @@ class PlainRow {
   static constexpr std::string_view kClassEnd = ": ";
 
   bool PutPlain(std::string_view text) {
-    for (const char c : text) {
-      if (kNeedsQuotes[static_cast<unsigned char>(c)]) return false;
-      *to_++ = c;
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    for (; end - from >= static_cast<std::ptrdiff_t>(kWordBytes); from += kWordBytes) {
+      const std::uint64_t word = LoadWord(from);
+      if (HasByte(word, kDelimiter) || HasByte(word, '"') || HasByte(word, '\r') ||
+          HasByte(word, '\n')) {
+        return false;
+      }
+      std::memcpy(to_, &word, kWordBytes);
+      to_ += kWordBytes;
+    }
+    for (; from != end; ++from) {
+      if (kNeedsQuotes[static_cast<unsigned char>(*from)]) return false;
+      *to_++ = *from;
     }
     return true;
   }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/byte_words.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -96,9 +98,17 @@ class PlainRow {
   void Put(std::string_view text) { to_ = std::copy(text.begin(), text.end(), to_); }
 
   bool PutPlain(std::string_view text) {
-    for (const char c : text) {
-      if (kNeedsEscape[static_cast<unsigned char>(c)]) return false;
-      *to_++ = c;
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    for (; end - from >= static_cast<std::ptrdiff_t>(kWordBytes); from += kWordBytes) {
+      const std::uint64_t word = LoadWord(from);
+      if (HasByteBelow(word, 0x20) || HasByte(word, '"') || HasByte(word, '\\')) return false;
+      std::memcpy(to_, &word, kWordBytes);
+      to_ += kWordBytes;
+    }
+    for (; from != end; ++from) {
+      if (kNeedsEscape[static_cast<unsigned char>(*from)]) return false;
+      *to_++ = *from;
     }
     return true;
   }

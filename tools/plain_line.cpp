@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tools/byte_words.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -55,6 +57,11 @@ class PlainReader {
   bool String(std::string_view& text) {
     if (!Take('"')) return false;
     const std::size_t begin = at_;
+    while (line_.size() - at_ >= kWordBytes) {
+      const std::uint64_t word = LoadWord(line_.data() + at_);
+      if (HasByte(word, '"') || HasByte(word, '\\') || HasByteBelow(word, 0x20)) break;
+      at_ += kWordBytes;
+    }
     for (; at_ < line_.size(); ++at_) {
       const auto c = static_cast<unsigned char>(line_[at_]);
       if (c == '"') {
