@@ -24,10 +24,20 @@ std::vector<double> RealisticValues() {
   std::vector<double> values;
   for (int i = 0; i < 4096; ++i) {
     switch (i % 4) {
-      case 0: values.push_back(static_cast<double>(static_cast<int>(random() % 2001) - 1000)); break;
-      case 1: values.push_back(static_cast<double>(random() % 100000) / 1000); break;
-      case 2: values.push_back(static_cast<double>(random() % 1000000 + 1) / static_cast<double>(random() % 997 + 1)); break;
-      default: values.push_back(std::ldexp(static_cast<double>(random() % 1000003), static_cast<int>(random() % 200) - 100)); break;
+      case 0:
+        values.push_back(static_cast<double>(static_cast<int>(random() % 2001) - 1000));
+        break;
+      case 1:
+        values.push_back(static_cast<double>(random() % 100000) / 1000);
+        break;
+      case 2:
+        values.push_back(static_cast<double>(random() % 1000000 + 1) /
+                         static_cast<double>(random() % 997 + 1));
+        break;
+      default:
+        values.push_back(std::ldexp(static_cast<double>(random() % 1000003),
+                                    static_cast<int>(random() % 200) - 100));
+        break;
     }
   }
   return values;

@@ -22,7 +22,7 @@ while (($#)); do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --only) parts=$2; shift 2 ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) awk 'NR > 1 && !/^#/ {exit} NR > 1 {sub(/^# ?/, ""); print}' "$0"; exit 0 ;;
     *) echo "run-benchmarks.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done
