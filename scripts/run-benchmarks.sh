@@ -107,8 +107,8 @@ fi
 
 if wants window; then
   echo "Window start-up, $runs runs of each program..." >&2
-  # A display of its own and a home of its own, so that nothing the desktop
-  # or an earlier run left behind takes part.
+  # A display, a home and a (missing) session bus of its own, so that nothing
+  # the desktop or an earlier run left behind takes part.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for ((wait = 0; wait < 100; wait++)); do
@@ -118,9 +118,10 @@ if wants window; then
   export DISPLAY=:$(<"$scratch/display")
   mkdir -p "$scratch/home" "$scratch/runtime"
   chmod 700 "$scratch/runtime"
-  export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
-  unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME SESSION_MANAGER QT_QPA_PLATFORM \
-    QT_SCALE_FACTOR QT_FONT_DPI
+  export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb GDK_BACKEND=x11 \
+    DBUS_SESSION_BUS_ADDRESS=unix:path=$scratch/no-bus
+  unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME SESSION_MANAGER \
+    QT_SCALE_FACTOR QT_FONT_DPI QT_STYLE_OVERRIDE
 
   names=(cubic bare galculator speedcrunch)
   commands=("$build/window/cubic" "$build/bench/bare-window" galculator speedcrunch)
