@@ -77,22 +77,15 @@ class PlainRow {
   static constexpr std::string_view kClassEnd = ": ";
 
   bool PutPlain(std::string_view text) {
-    const char* from = text.data();
-    const char* const end = from + text.size();
-    for (; end - from >= static_cast<std::ptrdiff_t>(kWordBytes); from += kWordBytes) {
-      const std::uint64_t word = LoadWord(from);
-      if (HasByte(word, kDelimiter) || HasByte(word, '"') || HasByte(word, '\r') ||
-          HasByte(word, '\n')) {
-        return false;
-      }
-      std::memcpy(to_, &word, kWordBytes);
-      to_ += kWordBytes;
-    }
-    for (; from != end; ++from) {
-      if (kNeedsQuotes[static_cast<unsigned char>(*from)]) return false;
-      *to_++ = *from;
-    }
-    return true;
+    const bool plain = CopyUnlessSpecial(
+        text, to_,
+        [](std::uint64_t word) {
+          return HasByte(word, kDelimiter) || HasByte(word, '"') || HasByte(word, '\r') ||
+                 HasByte(word, '\n');
+        },
+        [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
+    to_ += text.size();
+    return plain;
   }
 
   char* to_ = nullptr;

@@ -98,19 +98,14 @@ class PlainRow {
   void Put(std::string_view text) { to_ = std::copy(text.begin(), text.end(), to_); }
 
   bool PutPlain(std::string_view text) {
-    const char* from = text.data();
-    const char* const end = from + text.size();
-    for (; end - from >= static_cast<std::ptrdiff_t>(kWordBytes); from += kWordBytes) {
-      const std::uint64_t word = LoadWord(from);
-      if (HasByteBelow(word, 0x20) || HasByte(word, '"') || HasByte(word, '\\')) return false;
-      std::memcpy(to_, &word, kWordBytes);
-      to_ += kWordBytes;
-    }
-    for (; from != end; ++from) {
-      if (kNeedsEscape[static_cast<unsigned char>(*from)]) return false;
-      *to_++ = *from;
-    }
-    return true;
+    const bool plain = CopyUnlessSpecial(
+        text, to_,
+        [](std::uint64_t word) {
+          return HasByteBelow(word, 0x20) || HasByte(word, '"') || HasByte(word, '\\');
+        },
+        [](char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; });
+    to_ += text.size();
+    return plain;
   }
 
   char* to_ = nullptr;

@@ -57,9 +57,16 @@ class PlainReader {
   bool String(std::string_view& text) {
     if (!Take('"')) return false;
     const std::size_t begin = at_;
+    // Straight to the first quote, backslash or control character while a
+    // whole word is left.
     while (line_.size() - at_ >= kWordBytes) {
       const std::uint64_t word = LoadWord(line_.data() + at_);
-      if (HasByte(word, '"') || HasByte(word, '\\') || HasByteBelow(word, 0x20)) break;
+      const std::uint64_t marks =
+          MarkByte(word, '"') | MarkByte(word, '\\') | MarkBytesBelow(word, 0x20);
+      if (marks != 0) {
+        at_ += FirstMarked(marks);
+        break;
+      }
       at_ += kWordBytes;
     }
     for (; at_ < line_.size(); ++at_) {

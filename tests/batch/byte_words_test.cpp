@@ -25,6 +25,17 @@ void ExpectAgreement(const Bytes& bytes) {
         << std::hex << word << " holds " << int(sought);
   }
   EXPECT_EQ(HasHighByte(word), any([](unsigned char b) { return b >= 0x80; })) << std::hex << word;
+
+  // The first of several kinds of bytes sought at once, as the line reader
+  // looks for the end of a string.
+  const auto special = [](unsigned char b) { return b == '"' || b == '\\' || b < 0x20; };
+  const std::uint64_t marks =
+      MarkByte(word, '"') | MarkByte(word, '\\') | MarkBytesBelow(word, 0x20);
+  const auto first = std::find_if(bytes.begin(), bytes.end(), special);
+  ASSERT_EQ(marks != 0, first != bytes.end()) << std::hex << word;
+  if (marks != 0) {
+    EXPECT_EQ(FirstMarked(marks), std::size_t(first - bytes.begin())) << std::hex << word;
+  }
 }
 
 TEST(ByteWords, EveryByteAtEveryPlaceAmongAwkwardNeighbours) {
