@@ -109,7 +109,10 @@ if wants window; then
   echo "Window start-up, $runs runs of each program..." >&2
   # A display, a home and a (missing) session bus of its own, so that nothing
   # the desktop or an earlier run left behind takes part.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+  # -noreset: like a desktop session's, the server keeps its state (root
+  # window properties among it) when the last program closes.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" \
+    >/dev/null 2>&1 &
   xvfb_pid=$!
   for ((wait = 0; wait < 100; wait++)); do
     [[ -s "$scratch/display" ]] && break
