@@ -87,18 +87,19 @@ if wants batch; then
       "$build/tools/cubic-batch" --separator , --format "$1" "$2" >/dev/null
     awk '{print $1, $2 + $3, $4}' "$scratch/time"
   }
-  for round in 1 2 3; do
+  for round in 1 2 3 4 5; do
     for format in jsonl csv; do measure "$format" "$data/equations-1000000.jsonl" >>"$scratch/batch-$format"; done
   done
   for format in jsonl csv; do
     wall=$(cut -d' ' -f1 "$scratch/batch-$format" | median)
+    best=$(cut -d' ' -f1 "$scratch/batch-$format" | sort -g | head -1)
     cpu=$(cut -d' ' -f2 "$scratch/batch-$format" | median)
     peak=$(cut -d' ' -f3 "$scratch/batch-$format" | median)
     small_peak=$(measure "$format" "$data/equations-100000.jsonl" | cut -d' ' -f3)
     rate=$(calc %.0f "1000000 / $wall")
     row "cubic-batch, ${format^^} out, equations per second" "$rate" \
-      "$(calc %.2f "$wall") s for 1,000,000 ($(calc %.0f "1000000 / $cpu") per CPU second)" "" \
-      "≥ 300000" "$(holds "$rate >= 300000")"
+      "$(calc %.2f "$wall") s for 1,000,000; best run $(calc %.0f "1000000 / $best"), $(calc %.0f "1000000 / $cpu") per CPU second" \
+      "" "≥ 300000" "$(holds "$rate >= 300000")"
     row "cubic-batch, ${format^^} out, peak RSS, MB" "$(calc %.1f "$peak / 1024")" \
       "100,000 equations: $(calc %.1f "$small_peak / 1024")" "$(calc %.2f "$peak / $small_peak")" \
       "flat (≤ 1.05)" "$(holds "$peak <= 1.05 * $small_peak")"
@@ -164,7 +165,8 @@ fi
 
 cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
 echo
-echo "$cpu, $(nproc) cores; load average $load_before before, $(load) after; window figures: medians of $runs start-ups."
+echo "$cpu, $(nproc) cores; load average $load_before before, $(load) after."
+echo "Medians: solver of 5 repetitions, cubic-batch of 5 runs, window of $runs start-ups."
 echo
 echo "| Benchmark | Measured | Compared with | Ratio | Target | Met |"
 echo "|---|---|---|---|---|---|"
