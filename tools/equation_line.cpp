@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/plain_line.h"
 #include "tools/text_check.h"
 
 namespace cubic::batch {
@@ -151,6 +152,7 @@ bool ReadEquationLine(std::string_view line, CoefficientTexts& texts, std::strin
                                                    : "invalid UTF-8 at column " + column;
     return false;
   }
+  if (ReadPlainEquationLine(line, texts)) return true;
   EquationHandler handler(texts, why);
   if (!Json::sax_parse(line.data(), line.data() + line.size(), &handler)) return false;
   handler.ClearMissing();

@@ -1,6 +1,9 @@
 #include "window/application.h"
 
 #include <QIcon>
+#include <QPixmap>
+
+#include "resources/cubic.xpm"
 
 #include "window/failure_report.h"
 #include "window/locale_settings.h"
@@ -14,7 +17,9 @@ CubicApplication::CubicApplication(int& argc, char** argv) : QApplication(argc, 
   // The desktop shows the program under the entry's name, the title; the
   // title is not set as display name, which Qt would append to every caption.
   setDesktopFileName(QStringLiteral("cubic"));
-  setWindowIcon(QIcon(QStringLiteral(":/cubic.xpm")));
+  // From the compiled-in image: read as a file, the icon would first have Qt
+  // load every image-format plugin and the decompressor of the resources.
+  setWindowIcon(QIcon(QPixmap(cubic_xpm)));
 }
 
 bool CubicApplication::notify(QObject* receiver, QEvent* event) {
