@@ -46,7 +46,7 @@ std::vector<double> RealisticValues() {
 std::vector<std::string> RealisticTexts() {
   cubic::SetLocaleDecimalSeparator(".");
   std::vector<std::string> texts;
-  for (double value : RealisticValues()) texts.push_back(cubic::FormatNumber(value));
+  for (double value : RealisticValues()) texts.emplace_back(cubic::FormatNumber(value));
   return texts;
 }
 

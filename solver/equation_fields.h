@@ -40,14 +40,15 @@ std::string_view FieldName(Field field);
 class EquationFields {
  public:
   virtual ~EquationFields() = default;
-  virtual std::string Text(Field field) const = 0;
+  // The field's text, valid until the field is read or set again.
+  virtual std::string_view Text(Field field) const = 0;
   virtual void SetText(Field field, std::string_view text) = 0;
 };
 
 // Thirteen strings, all empty at first: the fields where no window exists.
 class FieldTexts final : public EquationFields {
  public:
-  std::string Text(Field field) const override { return texts_[Index(field)]; }
+  std::string_view Text(Field field) const override { return texts_[Index(field)]; }
   const std::string& View(Field field) const { return texts_[Index(field)]; }
   void SetText(Field field, std::string_view text) override { texts_[Index(field)] = text; }
 

@@ -2,7 +2,21 @@
 
 namespace cubic {
 
-EConvertError::EConvertError(const std::string& rejected_text)
-    : Exception("'" + rejected_text + "' is not a valid floating point value") {}
+namespace {
+
+std::string ConvertErrorMessage(std::string_view rejected_text) {
+  constexpr std::string_view kTail = "' is not a valid floating point value";
+  std::string message;
+  message.reserve(1 + rejected_text.size() + kTail.size());
+  message += '\'';
+  message += rejected_text;
+  message += kTail;
+  return message;
+}
+
+}  // namespace
+
+EConvertError::EConvertError(std::string_view rejected_text)
+    : Exception(ConvertErrorMessage(rejected_text)) {}
 
 }  // namespace cubic

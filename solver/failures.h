@@ -2,16 +2,18 @@
 // user is shown and knows its class name; nothing in the solver catches them.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cubic {
 
 // Root of every failure: a message text and the name of the failure's class.
-class Exception : public std::runtime_error {
+class Exception : public std::exception {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
   // The failure's own text, e.g. "Floating point overflow" (no full stop added).
   // Whole even when a quoted text holds a NUL, where what() would end.
   std::string_view Message() const { return message_; }
@@ -25,7 +27,7 @@ class Exception : public std::runtime_error {
 // Message: "'<the whole text>' is not a valid floating point value".
 class EConvertError : public Exception {
  public:
-  explicit EConvertError(const std::string& rejected_text);
+  explicit EConvertError(std::string_view rejected_text);
   std::string_view ClassName() const override { return "EConvertError"; }
 };
 

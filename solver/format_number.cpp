@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "solver/canonical_text.h"
 #include "solver/decimal_separator.h"
@@ -163,21 +164,32 @@ char* Compose(char* out, bool negative, Fifteen value) {
 
 }  // namespace
 
-std::string FormatNumber(Extended value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return "0";
-  const bool negative = value < 0;
-  char text[32];
-  const char* end = Compose(text, negative, ToFifteen(negative ? -value : value));
-  return std::string(text, static_cast<std::size_t>(end - text));
+NumberText FormatNumber(Extended value) {
+  NumberText text;
+  if (std::isnan(value)) {
+    text.Append("NAN");
+  } else if (std::isinf(value)) {
+    text.Append(value < 0 ? "-INF" : "INF");
+  } else if (value == 0) {
+    text.Append("0");
+  } else {
+    const bool negative = value < 0;
+    text.Resize(Compose(text.End(), negative, ToFifteen(negative ? -value : value)));
+  }
+  return text;
 }
 
 ConjugateTexts FormatConjugates(Extended real, Connectors connectors, Extended imaginary) {
-  const std::string real_text = FormatNumber(real);
-  const std::string imaginary_text = FormatNumber(imaginary);
-  return {real_text + std::string(connectors.plus) + imaginary_text,
-          real_text + std::string(connectors.minus) + imaginary_text};
+  const NumberText real_text = FormatNumber(real);
+  const NumberText imaginary_text = FormatNumber(imaginary);
+  const auto join = [&](std::string_view connector) {
+    ConjugateText text;
+    text.Append(real_text);
+    text.Append(connector);
+    text.Append(imaginary_text);
+    return text;
+  };
+  return {join(connectors.plus), join(connectors.minus)};
 }
 
 }  // namespace cubic

@@ -1,10 +1,10 @@
 // Number to text, as every result is shown.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "solver/extended.h"
+#include "solver/short_text.h"
 
 namespace cubic {
 
@@ -22,9 +22,11 @@ namespace cubic {
 // Infinities give "INF"/"-INF" and NaN "NAN"; the solver never passes them.
 // Never fails; the text has at most 23 characters and reads back with
 // ParseNumber under the same separator.
-std::string FormatNumber(Extended value);
+using NumberText = ShortText<32>;
+NumberText FormatNumber(Extended value);
 
-// Connectors of a conjugate pair, e.g. {" + i * ", " - i * "}.
+// Connectors of a conjugate pair, e.g. {" + i * ", " - i * "}; at most 16
+// characters each.
 struct Connectors {
   std::string_view plus;
   std::string_view minus;
@@ -33,9 +35,10 @@ struct Connectors {
 // Both texts of a conjugate pair of non-real roots: FormatNumber(real), the
 // connector, then FormatNumber(imaginary), nothing folded: (1, {" + i * ",
 // " - i * "}, -2) -> "1 + i * -2" and "1 - i * -2".
+using ConjugateText = ShortText<64>;
 struct ConjugateTexts {
-  std::string plus;
-  std::string minus;
+  ConjugateText plus;
+  ConjugateText minus;
 };
 ConjugateTexts FormatConjugates(Extended real, Connectors connectors, Extended imaginary);
 

@@ -18,12 +18,10 @@ constexpr int kExponentReadLimit = 500;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void Reject(std::string_view text) { throw EConvertError(std::string(text)); }
-
 // A number text taken apart: the value is the integer formed by the integer
 // digits followed by the fraction digits, times 10^(exponent - fraction count).
 // While reading, the first significant digits are gathered into `leading`.
-struct NumberText {
+struct DecimalText {
   bool negative = false;
   std::string_view integer_digits;
   std::string_view fraction_digits;
@@ -33,7 +31,7 @@ struct NumberText {
 };
 
 // Reads the grammar; false when the text is no number.
-bool Scan(std::string_view text, char separator, NumberText& number) {
+bool Scan(std::string_view text, char separator, DecimalText& number) {
   std::size_t i = 0;
   const std::size_t end = text.size();
   const auto digits_from = [&](std::size_t from) {
@@ -71,7 +69,7 @@ struct Significand {
   long scale = 0;
 };
 
-Significand SignificandOf(const NumberText& number) {
+Significand SignificandOf(const DecimalText& number) {
   Significand s;
   for (std::string_view part : {number.integer_digits, number.fraction_digits}) {
     for (char c : part) {
@@ -95,7 +93,7 @@ bool DigitsOverflowExtended(const std::string& digits) {
 
 // Clinger's fast path: an integer below 2^53 times or over a power of ten up
 // to 10^22 (both exact doubles) is correctly rounded by one double operation.
-bool ExactByOneOperation(const NumberText& number, double& value) {
+bool ExactByOneOperation(const DecimalText& number, double& value) {
   static constexpr std::array<double, 23> kPowers = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -117,7 +115,7 @@ bool ExactByOneOperation(const NumberText& number, double& value) {
 
 // The correctly rounded value by the standard library, with the extended
 // value for a number beyond the double range.
-bool ValueOf(const NumberText& number, Extended& value) {
+bool ValueOf(const DecimalText& number, Extended& value) {
   const Significand s = SignificandOf(number);
   if (s.digits.empty()) {
     value = 0;
@@ -146,17 +144,23 @@ bool ValueOf(const NumberText& number, Extended& value) {
 
 }  // namespace
 
-Extended ParseNumber(std::string_view text) {
-  NumberText number;
-  if (!Scan(text, LocaleDecimalSeparator(), number)) Reject(text);
+bool TryParseNumber(std::string_view text, Extended& value) {
+  DecimalText number;
+  if (!Scan(text, LocaleDecimalSeparator(), number)) return false;
   double quick = 0;
-  Extended value = 0;
   if (ExactByOneOperation(number, quick)) {
     value = quick;
   } else if (!ValueOf(number, value)) {
-    Reject(text);
+    return false;
   }
-  return number.negative ? -value : value;
+  if (number.negative) value = -value;
+  return true;
+}
+
+Extended ParseNumber(std::string_view text) {
+  Extended value = 0;
+  if (!TryParseNumber(text, value)) throw EConvertError(text);
+  return value;
 }
 
 }  // namespace cubic

@@ -29,4 +29,8 @@ namespace cubic {
 // Leaves no floating-point flag raised.
 Extended ParseNumber(std::string_view text);
 
+// The same reading without the failure: false, with `value` unspecified, for
+// a text that ParseNumber rejects.
+bool TryParseNumber(std::string_view text, Extended& value);
+
 }  // namespace cubic

@@ -13,6 +13,22 @@ void SolveEquation(EquationFields& fields) {
   SolveFor(ReadStored(fields, Field::Edit1), fields);
 }
 
+std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields) {
+  for (const Field coefficient : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4}) {
+    const std::string_view text = fields.Text(coefficient);
+    double value = 0;
+    switch (TryReadStored(text, value)) {
+      case ReadOutcome::kStored:
+        break;
+      case ReadOutcome::kNotANumber:
+        return std::make_unique<EConvertError>(text);
+      case ReadOutcome::kOverflow:
+        return std::make_unique<EOverflow>();
+    }
+  }
+  return nullptr;
+}
+
 void SolveFor(double a, EquationFields& fields) {
   if (a == 0) {
     SolveLowerDegree(fields);

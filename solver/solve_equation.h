@@ -1,7 +1,10 @@
 // The solve request behind Enter in D and the compute button.
 #pragma once
 
+#include <memory>
+
 #include "solver/equation_fields.h"
+#include "solver/failures.h"
 
 namespace cubic {
 
@@ -14,5 +17,13 @@ void SolveEquation(EquationFields& fields);
 
 // The same dispatch for an A that the caller has already parsed and stored.
 void SolveFor(double a, EquationFields& fields);
+
+// The failure SolveEquation would end with while reading the coefficients,
+// found without throwing it. Every path reads A, B, C and D (each parsed,
+// then stored) in that order before it computes or writes anything, so such a
+// failure leaves every field as it was: the first text that is no number
+// gives EConvertError, the first value beyond the double range EOverflow.
+// Null when all four read; the request may still fail later.
+std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields);
 
 }  // namespace cubic

@@ -2,7 +2,11 @@
 
 namespace cubic {
 
-std::string LineEditFields::Text(Field field) const { return Edit(field)->text().toStdString(); }
+std::string_view LineEditFields::Text(Field field) const {
+  std::string& text = read_[static_cast<std::size_t>(field)];
+  text = Edit(field)->text().toStdString();
+  return text;
+}
 
 void LineEditFields::SetText(Field field, std::string_view text) {
   Edit(field)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

@@ -15,7 +15,7 @@ class LineEditFields final : public EquationFields {
   // The line edits of Edit1 to Edit13, in that order.
   explicit LineEditFields(const std::array<QLineEdit*, kFieldCount>& edits) : edits_(edits) {}
 
-  std::string Text(Field field) const override;
+  std::string_view Text(Field field) const override;
   // Setting the text a field already shows changes nothing and raises no
   // change event.
   void SetText(Field field, std::string_view text) override;
@@ -24,6 +24,8 @@ class LineEditFields final : public EquationFields {
 
  private:
   std::array<QLineEdit*, kFieldCount> edits_;
+  // The UTF-8 text each field gave when it was last read.
+  mutable std::array<std::string, kFieldCount> read_;
 };
 
 }  // namespace cubic

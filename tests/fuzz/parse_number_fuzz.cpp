@@ -55,7 +55,7 @@ bool StoreOverflows(Extended value, double& stored) {
 // A text FormatNumber wrote is well formed, reads back, and reads back to
 // a value whose text is the same.
 void CheckShownText(double value) {
-  const std::string text = FormatNumber(value);
+  const std::string text(FormatNumber(value));
   const char separator = LocaleDecimalSeparator();
   Check(IsShownNumber(text, separator), "FormatNumber wrote a malformed text", text);
   Extended again = 0;
@@ -67,7 +67,7 @@ void CheckShownText(double value) {
     return;
   }
   Check(FormatNumber(stored) == text, "the text of a read-back value differs",
-        text + " -> " + FormatNumber(stored));
+        text + " -> " + std::string(FormatNumber(stored)));
   // 15 significant digits: within half a unit of the 15th digit (a little
   // more, as the digits come from 18 rounded ones), and half an ulp more
   // for the read-back double.

@@ -31,7 +31,7 @@ using Texts = std::array<std::string, kFieldCount>;
 class RecordingFields final : public EquationFields {
  public:
   explicit RecordingFields(const Texts& texts) : texts_(texts) {}
-  std::string Text(Field field) const override { return texts_[Index(field)]; }
+  std::string_view Text(Field field) const override { return texts_[Index(field)]; }
   void SetText(Field field, std::string_view text) override {
     texts_[Index(field)] = text;
     written_.push_back(field);
@@ -169,18 +169,23 @@ void CheckRequest(const Texts& start, char separator) {
 
   // Each routine reads the coefficients it needs, in the order A, B, C, D,
   // before it writes anything: a text that is no number or beyond the
-  // double range fails the request with nothing written.
+  // double range fails the request with nothing written, and
+  // CoefficientReadFailure tells that failure without throwing.
   FieldTexts coefficients;
   std::array<double, 4> value{};
   for (int i = 0; i < 4; ++i) coefficients.SetText(static_cast<Field>(i), start[i]);
+  const auto told = CoefficientReadFailure(coefficients);
   for (int i = 0; i < 4; ++i) {
     const auto failure =
         Catching([&] { value[i] = ReadStored(coefficients, static_cast<Field>(i)); });
     if (!failure) continue;
     Check(outcome.failure == failure && outcome.written.empty(),
           "a coefficient's failure is not the request's", shown + " / " + failure->message);
+    Check(told && Describe(*told) == failure, "a coefficient's failure told otherwise",
+          shown + " / " + failure->message);
     return;
   }
+  Check(!told, "a failure told for coefficients that read", shown);
   if (outcome.failure) {
     Check(IsArithmeticFailure(*outcome.failure), "an unknown failure",
           shown + " / " + outcome.failure->kind + ": " + outcome.failure->message);

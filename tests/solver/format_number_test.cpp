@@ -169,7 +169,7 @@ testing::AssertionResult ShowsPrintfDigits(long double value) {
   const std::string expected =
       CutToFifteen(EighteenDigitsByPrintf(value, expected_exponent), expected_exponent);
   int shown_exponent = 0;
-  const std::string text = FormatNumber(value);
+  const std::string text(FormatNumber(value));
   const std::string shown = ShownDigits(text, shown_exponent);
   if (shown == expected && shown_exponent == expected_exponent) return testing::AssertionSuccess();
   return testing::AssertionFailure() << text << " for " << std::hexfloat << value << ", expected "
@@ -202,7 +202,7 @@ TEST(FormatNumberAgreement, TextsReadBackToTheSameText) {
     for (int i = 0; i < 100000; ++i) {
       double value = RandomDouble(random);
       if (random() % 2) value = -value;
-      const std::string text = FormatNumber(value);
+      const std::string text(FormatNumber(value));
       ASSERT_LE(text.size(), 23u) << text;
       if (std::fabs(value) >= 1.79769313486231e308) continue;
       ASSERT_EQ(FormatNumber(Store(ParseNumber(text))), text) << std::hexfloat << value;

@@ -45,30 +45,63 @@ TEST(SolveEquation, RepeatingARequestWritesTheSameTexts) {
 
 TEST(SolveEquation, FailuresKeepWhatWasWritten) {
   SeparatorScope scope(',');
+  // A failure on reading a coefficient comes before any write, and
+  // CoefficientReadFailure tells it without throwing.
   struct FailureCase {
     const char* name;
     Coefficients4 k;
     const char* failure;
     int fields_written;
+    bool on_reading;
   };
   const FailureCase cases[] = {
-      {"empty A", {"", "1", "1", "1"}, "EConvertError: '' is not a valid floating point value", 0},
+      {"empty A",
+       {"", "1", "1", "1"},
+       "EConvertError: '' is not a valid floating point value",
+       0,
+       true},
       {"A beyond the double range",
        {"1e400", "1", "1", "1"},
        "EOverflow: Floating point overflow",
-       0},
-      {"empty B", {"1", "", "0", "0"}, "EConvertError: '' is not a valid floating point value", 0},
+       0,
+       true},
+      {"empty B",
+       {"1", "", "0", "0"},
+       "EConvertError: '' is not a valid floating point value",
+       0,
+       true},
       {"B alone as minus",
        {"1", "-", "0", "0"},
        "EConvertError: '-' is not a valid floating point value",
-       0},
+       0,
+       true},
+      {"A = 0, C no number before D beyond the range",
+       {"0", "1", "x", "1E400"},
+       "EConvertError: 'x' is not a valid floating point value",
+       0,
+       true},
+      {"A = 0, D beyond the double range",
+       {"0", "1", "1", "-2E308"},
+       "EOverflow: Floating point overflow",
+       0,
+       true},
       {"Cardano done, bisection overflows",
        {"1E200", "1E240", "0", "1"},
        "EOverflow: Floating point overflow",
-       6},
+       6,
+       false},
+      {"p overflows before anything is written",
+       {"1E-200", "1", "0", "0"},
+       "EOverflow: Floating point overflow",
+       0,
+       false},
   };
   for (const FailureCase& c : cases) {
     FieldTexts fields = FieldsFor(c.k);
+    const auto told = CoefficientReadFailure(fields);
+    EXPECT_EQ(told ? std::string(told->ClassName()) + ": " + std::string(told->Message()) : "",
+              c.on_reading ? c.failure : "")
+        << c.name;
     EXPECT_EQ(RunCatching([&] { SolveEquation(fields); }), c.failure) << c.name;
     int written = 0;
     for (const std::string& text : Results(fields)) written += text != kUntouched;
