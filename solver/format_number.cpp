@@ -71,6 +71,22 @@ Extended Scale(Extended magnitude, int power) {
   return power >= 0 ? magnitude * powers[power] : magnitude / powers[-power];
 }
 
+// floor(y) and y - floor(y) for 0 <= y < 2^62, without the truncating
+// conversion (which reloads the control word twice). Adding 2^63 leaves
+// round(y) in the low bits of the 64-bit significand; all steps are exact.
+Extended SplitWhole(Extended y, std::uint64_t& whole) {
+  constexpr Extended kTwoTo63 = 0x1p63L;
+  const Extended shifted = y + kTwoTo63;
+  const auto significand = std::bit_cast<std::array<std::uint64_t, 2>>(shifted)[0];
+  whole = significand - (std::uint64_t{1} << 63);
+  Extended fraction = y - (shifted - kTwoTo63);
+  if (fraction < 0) {
+    --whole;
+    fraction += 1;
+  }
+  return fraction;
+}
+
 // The quick way: scale in extended precision. The scaled value is within
 // about 1e-4 of the exact one, so only a fraction within 0.001 of the
 // 0.4995 boundary needs the exact way. Near a power of ten an estimate one
@@ -85,10 +101,10 @@ bool QuickFifteen(Extended magnitude, Fifteen& result) {
   if (kShownDigits - exponent > kMaxPower || exponent - kShownDigits > kMaxPower) return false;
   Extended scaled = Scale(magnitude, kShownDigits - exponent);
   if (scaled >= kTenTo15) scaled = Scale(magnitude, kShownDigits - ++exponent);
-  const auto whole = static_cast<std::int64_t>(scaled);  // truncation is floor here
-  const Extended fraction = scaled - static_cast<Extended>(whole);
+  std::uint64_t whole = 0;
+  const Extended fraction = SplitWhole(scaled, whole);
   if (fraction > 0.4985L && fraction < 0.5005L) return false;
-  result = Carry(static_cast<std::uint64_t>(whole) + (fraction >= 0.4995L), exponent);
+  result = Carry(whole + (fraction >= 0.4995L), exponent);
   return true;
 }
 

@@ -59,7 +59,12 @@ double Bisect(const CubicValue& f, double radius) {
 
 void SolveApproximately(EquationFields& fields) {
   ClearFloatingPointFlags();
-  const CubicValue f(ReadCoefficients(fields));
+  SolveApproximately(fields, ReadCoefficients(fields));
+}
+
+void SolveApproximately(EquationFields& fields, const Coefficients& k) {
+  ClearFloatingPointFlags();
+  const CubicValue f(k);
 
   // The doubling ends: with A != 0 the cubic term decides the signs of f(R)
   // and f(-R) once R is large enough, or f or R overflows the store first.
@@ -79,7 +84,7 @@ void SolveApproximately(EquationFields& fields) {
     root = Bisect(f, radius);
   }
   fields.SetText(Field::Edit11, FormatNumber(root));
-  SolveRemainingQuadratic(fields);
+  SolveRemainingQuadratic(fields, k);
 }
 
 }  // namespace cubic

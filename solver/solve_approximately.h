@@ -2,6 +2,7 @@
 #pragma once
 
 #include "solver/equation_fields.h"
+#include "solver/read_field.h"
 
 namespace cubic {
 
@@ -15,5 +16,8 @@ namespace cubic {
 // Throws the failures of ParseNumber and Store; f overflowing the double
 // range (|D| near the largest double, say) raises EOverflow.
 void SolveApproximately(EquationFields& fields);
+
+// The same on the coefficients as read from Edit1..Edit4 in this request.
+void SolveApproximately(EquationFields& fields, const Coefficients& k);
 
 }  // namespace cubic

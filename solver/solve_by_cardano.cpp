@@ -70,7 +70,12 @@ void MultipleRoot(EquationFields& fields, double a, double b, double q) {
 
 void SolveByCardano(EquationFields& fields) {
   ClearFloatingPointFlags();
-  const auto [a, b, c, d] = ReadCoefficients(fields);
+  SolveByCardano(fields, ReadCoefficients(fields));
+}
+
+void SolveByCardano(EquationFields& fields, const Coefficients& k) {
+  ClearFloatingPointFlags();
+  const auto [a, b, c, d] = k;
   const Extended A = a, B = b, C = c, D = d;
 
   const Extended L = ((3 * A) * C) - (B * B);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "solver/equation_fields.h"
+#include "solver/read_field.h"
 
 namespace cubic {
 
@@ -15,5 +16,8 @@ namespace cubic {
 // Throws the failures of ParseNumber and Store; fields written before a
 // failure keep their texts.
 void SolveByCardano(EquationFields& fields);
+
+// The same on the coefficients as read from Edit1..Edit4 in this request.
+void SolveByCardano(EquationFields& fields, const Coefficients& k);
 
 }  // namespace cubic

@@ -32,10 +32,17 @@ std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields) 
 void SolveFor(double a, EquationFields& fields) {
   if (a == 0) {
     SolveLowerDegree(fields);
-  } else {
-    SolveByCardano(fields);
-    SolveApproximately(fields);
+    return;
   }
+  // The texts do not change while the request runs and reading is pure, so
+  // the coefficients are read once for both methods.
+  Coefficients k;
+  k.a = a;
+  k.b = ReadStored(fields, Field::Edit2);
+  k.c = ReadStored(fields, Field::Edit3);
+  k.d = ReadStored(fields, Field::Edit4);
+  SolveByCardano(fields, k);
+  SolveApproximately(fields, k);
 }
 
 }  // namespace cubic

@@ -15,7 +15,7 @@ namespace cubic {
 // written before it keep their new texts.
 void SolveEquation(EquationFields& fields);
 
-// The same dispatch for an A that the caller has already parsed and stored.
+// The same dispatch for A as the caller has just read it from Edit1.
 void SolveFor(double a, EquationFields& fields);
 
 // The failure SolveEquation would end with while reading the coefficients,

@@ -9,10 +9,17 @@ namespace cubic {
 
 void SolveRemainingQuadratic(EquationFields& fields) {
   ClearFloatingPointFlags();
-  const double a = ReadStored(fields, Field::Edit1);
-  const double b = ReadStored(fields, Field::Edit2);
-  const double c = ReadStored(fields, Field::Edit3);
+  Coefficients k;
+  k.a = ReadStored(fields, Field::Edit1);
+  k.b = ReadStored(fields, Field::Edit2);
+  k.c = ReadStored(fields, Field::Edit3);
   ParseNumber(fields.Text(Field::Edit4));  // its value is not needed, only its validity
+  SolveRemainingQuadratic(fields, k);
+}
+
+void SolveRemainingQuadratic(EquationFields& fields, const Coefficients& k) {
+  ClearFloatingPointFlags();
+  const auto [a, b, c, d] = k;
   const double r = ReadStored(fields, Field::Edit11);
 
   // The quotient a*x^2 + E*x + G and its discriminant, kept in extended.

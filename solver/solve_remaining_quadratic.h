@@ -2,6 +2,7 @@
 #pragma once
 
 #include "solver/equation_fields.h"
+#include "solver/read_field.h"
 
 namespace cubic {
 
@@ -12,5 +13,9 @@ namespace cubic {
 // <= 0 (a double root shows as "1 + i * 0"); im has the sign of a.
 // Example: 1, -6, 11, -6 with root "1" gives Edit12 "3", Edit13 "2".
 void SolveRemainingQuadratic(EquationFields& fields);
+
+// The same on the coefficients as read from Edit1..Edit4 in this request
+// (so D has read already); only Edit11 is read.
+void SolveRemainingQuadratic(EquationFields& fields, const Coefficients& k);
 
 }  // namespace cubic
