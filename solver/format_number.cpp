@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -121,61 +122,90 @@ Fifteen ToFifteen(Extended magnitude) {
   return ExactFifteen(magnitude);
 }
 
-// Writes the 15 digits of 10^14 <= n < 10^15, two at a time from 32-bit halves.
-void WriteFifteenDigits(std::uint64_t n, char* out) {
+// Writes the 15 digits of 10^14 <= n < 10^15, two at a time, splitting n
+// into independent parts so that the divisions do not wait on each other.
+void WritePair(std::uint32_t n, char* out) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  auto high = static_cast<std::uint32_t>(n / 100'000'000);  // 7 digits
-  auto low = static_cast<std::uint32_t>(n % 100'000'000);   // 8 digits
-  for (int i = 13; i >= 7; i -= 2) {
-    const std::uint32_t pair = low % 100;
-    low /= 100;
-    out[i] = kPairs[2 * pair];
-    out[i + 1] = kPairs[2 * pair + 1];
-  }
-  for (int i = 5; i >= 1; i -= 2) {
-    const std::uint32_t pair = high % 100;
-    high /= 100;
-    out[i] = kPairs[2 * pair];
-    out[i + 1] = kPairs[2 * pair + 1];
-  }
-  out[0] = static_cast<char>('0' + high);
+  std::memcpy(out, kPairs + 2 * n, 2);
 }
 
-// Writes the text of a rounded value; returns the end of the text.
+void WriteFour(std::uint32_t n, char* out) {
+  WritePair(n / 100, out);
+  WritePair(n % 100, out + 2);
+}
+
+void WriteFifteenDigits(std::uint64_t n, char* out) {
+  const auto high = static_cast<std::uint32_t>(n / 100'000'000);  // 7 digits
+  const auto low = static_cast<std::uint32_t>(n % 100'000'000);   // 8 digits
+  out[0] = static_cast<char>('0' + high / 1'000'000);
+  WritePair(high / 10'000 % 100, out + 1);
+  WriteFour(high % 10'000, out + 3);
+  WriteFour(low / 10'000, out + 7);
+  WriteFour(low % 10'000, out + 11);
+}
+
+// How many of the 15 digits of 10^14 <= n < 10^15 are trailing zeros (at
+// most 14), found in four steps rather than digit by digit.
+int TrailingZeros(std::uint64_t n) {
+  int zeros = 0;
+  const auto strip = [&](std::uint64_t power, int count) {
+    if (n % power == 0) {
+      n /= power;
+      zeros += count;
+    }
+  };
+  strip(100'000'000, 8);
+  strip(10'000, 4);
+  strip(100, 2);
+  strip(10, 1);
+  return zeros;
+}
+
+// Writes the text of a rounded value at `out`, which has room for
+// kComposeRoom characters; returns the end of the text. Digits are copied
+// in blocks of 16, which may write past the end of the text.
+constexpr int kComposeRoom = 40;
 char* Compose(char* out, bool negative, Fifteen value) {
-  char digits[kShownDigits];
+  // The 15 digits, then zeros: a block copy reads only defined characters,
+  // and the zeros an integer needs before its point are already there.
+  char digits[kShownDigits + 17];
   WriteFifteenDigits(value.digits, digits);
-  int count = kShownDigits;
-  while (count > 1 && digits[count - 1] == '0') --count;
+  std::memset(digits + kShownDigits, '0', 17);
+  const int count = kShownDigits - TrailingZeros(value.digits);
+  const auto copy16 = [](char* to, const char* from) { std::memcpy(to, from, 16); };
 
   const char separator = LocaleDecimalSeparator();
   const int e = value.exponent;
   if (negative) *out++ = '-';
-  if (e >= -3 && e <= kShownDigits) {
-    if (e >= 1) {
-      for (int i = 0; i < e; ++i) *out++ = i < count ? digits[i] : '0';
-      if (count > e) {
-        *out++ = separator;
-        for (int i = e; i < count; ++i) *out++ = digits[i];
-      }
-    } else {
-      *out++ = '0';
+  if (e >= 1 && e <= kShownDigits) {
+    copy16(out, digits);
+    out += e;
+    if (count > e) {
       *out++ = separator;
-      for (int i = 0; i < -e; ++i) *out++ = '0';
-      for (int i = 0; i < count; ++i) *out++ = digits[i];
+      copy16(out, digits + e);
+      out += count - e;
     }
     return out;
+  }
+  if (e >= -3 && e <= 0) {
+    out[0] = '0';
+    out[1] = separator;
+    std::memset(out + 2, '0', 3);
+    out += 2 - e;
+    copy16(out, digits);
+    return out + count;
   }
   *out++ = digits[0];
   if (count > 1) {
     *out++ = separator;
-    for (int i = 1; i < count; ++i) *out++ = digits[i];
+    copy16(out, digits + 1);
+    out += count - 1;
   }
   *out++ = 'E';
-  return std::to_chars(out, out + 8, e - 1).ptr;
+  return std::to_chars(out, out + 5, e - 1).ptr;
 }
 
 }  // namespace
@@ -190,6 +220,7 @@ NumberText FormatNumber(Extended value) {
     text.Append("0");
   } else {
     const bool negative = value < 0;
+    static_assert(NumberText::kCapacity >= kComposeRoom);
     text.Resize(Compose(text.End(), negative, ToFifteen(negative ? -value : value)));
   }
   return text;

@@ -22,7 +22,7 @@ namespace cubic {
 // Infinities give "INF"/"-INF" and NaN "NAN"; the solver never passes them.
 // Never fails; the text has at most 23 characters and reads back with
 // ParseNumber under the same separator.
-using NumberText = ShortText<32>;
+using NumberText = ShortText<40>;
 NumberText FormatNumber(Extended value);
 
 // Connectors of a conjugate pair, e.g. {" + i * ", " - i * "}; at most 16

@@ -12,6 +12,8 @@ namespace cubic {
 template <std::size_t Capacity>
 class ShortText {
  public:
+  static constexpr std::size_t kCapacity = Capacity;
+
   ShortText() = default;
 
   std::string_view View() const { return {chars_.data(), size_}; }
