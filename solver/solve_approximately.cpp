@@ -15,9 +15,12 @@ constexpr Extended kPrecision = 1e-15L;
 class CubicValue {
  public:
   explicit CubicValue(const Coefficients& k) : k_(k) {}
-  double operator()(double x) const {
+  double operator()(double x) const { return Store(Unrounded(x)); }
+  // The value before the store; it has the sign of the stored value unless
+  // that is 0.
+  Extended Unrounded(double x) const {
     const Extended X = x;
-    return Store(((k_.a * X) * X) * X + (k_.b * X) * X + k_.c * X + k_.d);
+    return ((k_.a * X) * X) * X + (k_.b * X) * X + k_.c * X + k_.d;
   }
 
  private:
@@ -28,7 +31,6 @@ class CubicValue {
 // extended precision, the product of two doubles can neither overflow nor
 // underflow to zero, so the tests are exactly tests of the two signs, and
 // are made that way.
-bool SignsDiffer(double f1, double f2) { return (f1 < 0 && f2 > 0) || (f1 > 0 && f2 < 0); }
 bool SignsAgree(double f1, double f2) { return (f1 < 0 && f2 < 0) || (f1 > 0 && f2 > 0); }
 
 double Bisect(const CubicValue& f, double radius) {
@@ -37,19 +39,23 @@ double Bisect(const CubicValue& f, double radius) {
   // At most 1023 + 51 halvings: R <= 2^1023, since doubling past it would
   // overflow the store of R.
   const Extended halvings = RoundToInteger(Ln((2 * Extended{radius}) / kPrecision) / Ln(2));
-  double f_lo = f(lo);  // f is a pure function: its value at lo is kept while lo stays
+  // f(lo) is not 0 (the caller took that root), and lo only ever moves to a
+  // midpoint where f has the same sign, so that sign is all the halvings need
+  // of it: a midpoint where f agrees becomes lo, one where it differs hi.
+  const bool negative_at_lo = f(lo) < 0;
   // The midpoint taken at the end of one halving is the one the next begins with.
   double mid = Store((Extended{lo} + hi) / 2);
   for (long n = static_cast<long>(halvings); n >= 1; --n) {
-    const double f_mid = f(mid);
-    const bool differ = SignsDiffer(f_lo, f_mid);
-    const bool agree = SignsAgree(f_lo, f_mid);
-    if (differ) hi = mid;
-    if (agree) {
+    const Extended value = f.Unrounded(mid);
+    // Stored for its failure and for the exact zero that ends the search;
+    // the sign is taken before the store, which keeps the store off the
+    // path from one midpoint to the next.
+    if (Store(value) == 0) return mid;
+    if ((value < 0) == negative_at_lo) {
       lo = mid;
-      f_lo = f_mid;
+    } else {
+      hi = mid;
     }
-    if (f_mid == 0) return mid;
     mid = Store((Extended{lo} + hi) / 2);
   }
   return mid;
