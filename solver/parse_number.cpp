@@ -35,10 +35,20 @@ bool Scan(std::string_view text, char separator, DecimalText& number) {
   std::size_t i = 0;
   const std::size_t end = text.size();
   const auto digits_from = [&](std::size_t from) {
-    for (; i < end && IsDigit(text[i]); ++i) {
-      if (number.significant == 0 && text[i] == '0') continue;
-      if (++number.significant <= 19) number.leading = number.leading * 10 + (text[i] - '0');
+    // Locals, so that the loop keeps them in registers.
+    std::uint64_t leading = number.leading;
+    int significant = number.significant;
+    if (significant == 0) {
+      while (i < end && text[i] == '0') ++i;
     }
+    for (; i < end; ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      if (digit > 9) break;
+      if (significant < 19) leading = leading * 10 + digit;
+      ++significant;
+    }
+    number.leading = leading;
+    number.significant = significant;
     return text.substr(from, i - from);
   };
   while (i < end && text[i] == ' ') ++i;
@@ -63,27 +73,52 @@ bool Scan(std::string_view text, char separator, DecimalText& number) {
   return i == end;
 }
 
-// Significant digits (leading zeros dropped) and the power of ten they scale by.
-struct Significand {
-  std::string digits;
-  long scale = 0;
-};
-
-Significand SignificandOf(const DecimalText& number) {
-  Significand s;
-  for (std::string_view part : {number.integer_digits, number.fraction_digits}) {
-    for (char c : part) {
-      if (!s.digits.empty() || c != '0') s.digits += c;
+// The number as "<significant digits>e<scale>", leading zeros dropped, the
+// form std::from_chars and strtold read. Short texts (all that a person
+// types) are kept in place; long ones on the heap.
+class CanonicalText {
+ public:
+  explicit CanonicalText(const DecimalText& number) {
+    const std::size_t room = static_cast<std::size_t>(number.significant) + 24;
+    char* out = local_;
+    if (room > sizeof local_) {
+      heap_.resize(room);
+      out = heap_.data();
     }
+    first_ = out;
+    for (std::string_view part : {number.integer_digits, number.fraction_digits}) {
+      for (char c : part) {
+        if (out != first_ || c != '0') *out++ = c;
+      }
+    }
+    digit_count_ = static_cast<std::size_t>(out - first_);
+    scale_ = number.exponent - static_cast<long>(number.fraction_digits.size());
+    *out++ = 'e';
+    out = std::to_chars(out, first_ + room - 1, scale_).ptr;
+    *out = '\0';
+    last_ = out;
   }
-  s.scale = number.exponent - static_cast<long>(number.fraction_digits.size());
-  return s;
-}
+  CanonicalText(const CanonicalText&) = delete;
+  CanonicalText& operator=(const CanonicalText&) = delete;
+
+  std::string_view Digits() const { return {first_, digit_count_}; }
+  long Scale() const { return scale_; }
+  const char* First() const { return first_; }
+  const char* Last() const { return last_; }  // the text ends with a NUL here
+
+ private:
+  char local_[64];
+  std::string heap_;
+  char* first_;
+  const char* last_;
+  std::size_t digit_count_;
+  long scale_;
+};
 
 // The integer formed by all digits reaches the extended range only with
 // thousands of digits; accumulate it as N*10 + digit in extended, exactly as
 // the digits arrive, to see whether it overflows.
-bool DigitsOverflowExtended(const std::string& digits) {
+bool DigitsOverflowExtended(std::string_view digits) {
   if (digits.size() < 4900) return false;
   Extended n = 0;
   for (char c : digits) n = n * 10 + (c - '0');
@@ -116,29 +151,27 @@ bool ExactByOneOperation(const DecimalText& number, double& value) {
 // The correctly rounded value by the standard library, with the extended
 // value for a number beyond the double range.
 bool ValueOf(const DecimalText& number, Extended& value) {
-  const Significand s = SignificandOf(number);
-  if (s.digits.empty()) {
+  const CanonicalText decimal(number);
+  if (decimal.Digits().empty()) {
     value = 0;
     return true;
   }
-  if (DigitsOverflowExtended(s.digits)) return false;
-  const std::string decimal = s.digits + 'e' + std::to_string(s.scale);
-  const char* first = decimal.data();
-  const char* last = first + decimal.size();
+  if (DigitsOverflowExtended(decimal.Digits())) return false;
 
   double nearest = 0;
-  if (std::from_chars(first, last, nearest).ec == std::errc()) {
+  if (std::from_chars(decimal.First(), decimal.Last(), nearest).ec == std::errc()) {
     value = nearest;
     return true;
   }
   // Out of the double range: below it the value rounds to zero...
-  const long magnitude = s.scale + static_cast<long>(s.digits.size());  // 0.digits * 10^magnitude
+  // (the number is 0.digits * 10^magnitude)
+  const long magnitude = decimal.Scale() + static_cast<long>(decimal.Digits().size());
   if (magnitude <= 0) {
     value = 0;
     return true;
   }
   // ...above it, to the nearest extended value, if there is one.
-  value = ExtendedFromCanonicalText(decimal.c_str());
+  value = ExtendedFromCanonicalText(decimal.First());
   return !std::isinf(value);
 }
 
