@@ -9,8 +9,24 @@
 #include "window/locale_settings.h"
 
 namespace cubic {
+namespace {
 
-CubicApplication::CubicApplication(int& argc, char** argv) : QApplication(argc, argv) {
+// The fields have a sunken border, as the classic Windows style draws it;
+// Windows itself keeps its native style. Chosen before the application is
+// built, so that "-style" and QT_STYLE_OVERRIDE still win, and no other
+// style is made first. The classic frames also paint faster than Fusion's
+// rounded ones, which shortens the way to the first paint.
+int& WithClassicStyle(int& argc) {
+#ifndef Q_OS_WIN
+  QApplication::setStyle(QStringLiteral("Windows"));
+#endif
+  return argc;
+}
+
+}  // namespace
+
+CubicApplication::CubicApplication(int& argc, char** argv)
+    : QApplication(WithClassicStyle(argc), argv) {
   ReadLocaleSeparator();
   FollowLocaleSettings(*this);
   setApplicationName(QStringLiteral("cubic"));

@@ -1,5 +1,6 @@
 #include "window/main_form.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <array>
@@ -16,7 +17,14 @@ namespace cubic {
 namespace {
 
 std::array<QLineEdit*, kFieldCount> SetUp(Ui::TForm1& ui, QWidget& form) {
+  // A new line edit lays out its empty text once in the application's font,
+  // before it takes the form's. Lent the form's font meanwhile, the
+  // application loads no font the window does not show (which would cost
+  // start-up time and a few hundred kilobytes).
+  const QFont application_font = QApplication::font();
+  QApplication::setFont(TForm1::DesignFont());
   ui.setupUi(&form);
+  QApplication::setFont(application_font);
   return {ui.Edit1, ui.Edit2, ui.Edit3,  ui.Edit4,  ui.Edit5,  ui.Edit6, ui.Edit7,
           ui.Edit8, ui.Edit9, ui.Edit10, ui.Edit11, ui.Edit12, ui.Edit13};
 }
@@ -43,6 +51,8 @@ bool IsMiddleButton(const QEvent& event) {
 }
 
 }  // namespace
+
+QFont TForm1::DesignFont() { return QFont(QStringLiteral("Times New Roman"), 18); }
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), fields_(SetUp(*ui_, *this)) {

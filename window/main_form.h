@@ -22,6 +22,9 @@ class TForm1 final : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // The window's font as the form description gives it.
+  static QFont DesignFont();
+
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -125,7 +125,11 @@ void LayoutTest::controls() {
 }
 
 void LayoutTest::window() {
+  const QFont application_font = QApplication::font();
   FormDriver driver;
+  // Lent to the form while it was built, and given back.
+  QCOMPARE(QApplication::font(), application_font);
+  QVERIFY(QApplication::font() != TForm1::DesignFont());
   QWidget& form = driver.Form();
   QCOMPARE(form.objectName(), QString("Form1"));
   QVERIFY(QString(form.metaObject()->className()).endsWith("TForm1"));
@@ -137,6 +141,7 @@ void LayoutTest::window() {
            QString::fromUtf8("Решение кубического уравнения по формуле Кардано. "
                              "http://cubic.example.org"));
   QCOMPARE(form.font().family(), QString("Times New Roman"));
+  QCOMPARE(form.font(), TForm1::DesignFont());
   QCOMPARE(QFontMetrics(form.font()).lineSpacing(), kDesignTextHeight);
   QCOMPARE(form.findChildren<QWidget*>().size(), qsizetype(std::size(kControls)));
   QCOMPARE(QGuiApplication::desktopFileName(), QString("cubic"));
