@@ -6,8 +6,9 @@
 #   - cubic-batch's throughput and peak memory on a generated file of one
 #     million equations, JSON Lines and CSV out;
 #   - the window's start-up (launch to mapped, launch to first paint) and
-#     resident memory under Xvfb, beside a bare Qt window of one line edit,
-#     galculator and speedcrunch, started in turn, run by run.
+#     resident memory under Xvfb, beside a bare Qt window of the same size
+#     holding one line edit, galculator and speedcrunch, started in turn, run
+#     by run.
 #
 #   scripts/run-benchmarks.sh [--runs N] [--only solver,batch,window]
 #
