@@ -35,8 +35,15 @@ void InitFloatingPoint();
 // The control word currently loaded.
 unsigned short CurrentControlWord();
 
-// Clears the x87 exception flags; each solver routine starts with this so
-// that flags left by other code cannot fail it.
+// Clears the x87 exception flags; each solve request, and each solver
+// routine run on its own, starts with this so that flags left by other code
+// cannot fail it. Within a request it is not repeated: a computation that
+// completes (every stored value finite) raises none of the three failure
+// flags, since every operand is a finite double or an extended value far
+// inside the extended range, every square root and logarithm is taken of a
+// value its branch has shown to be in range, and every divisor is nonzero.
+// That matters, as clearing waits for the whole x87 pipeline: it costs about
+// as much as fifty multiplications.
 void ClearFloatingPointFlags();
 
 // Throws EInvalidOp, EZeroDivide or EOverflow (in that order of precedence)

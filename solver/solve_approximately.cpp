@@ -69,7 +69,6 @@ void SolveApproximately(EquationFields& fields) {
 }
 
 void SolveApproximately(EquationFields& fields, const Coefficients& k) {
-  ClearFloatingPointFlags();
   const CubicValue f(k);
 
   // The doubling ends: with A != 0 the cubic term decides the signs of f(R)

@@ -17,7 +17,8 @@ namespace cubic {
 // range (|D| near the largest double, say) raises EOverflow.
 void SolveApproximately(EquationFields& fields);
 
-// The same on the coefficients as read from Edit1..Edit4 in this request.
+// The same on the coefficients as read from Edit1..Edit4 in this request,
+// whose start cleared the floating-point flags (see ClearFloatingPointFlags).
 void SolveApproximately(EquationFields& fields, const Coefficients& k);
 
 }  // namespace cubic

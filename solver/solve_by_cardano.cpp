@@ -74,7 +74,6 @@ void SolveByCardano(EquationFields& fields) {
 }
 
 void SolveByCardano(EquationFields& fields, const Coefficients& k) {
-  ClearFloatingPointFlags();
   const auto [a, b, c, d] = k;
   const Extended A = a, B = b, C = c, D = d;
 

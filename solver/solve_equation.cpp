@@ -8,9 +8,35 @@
 
 namespace cubic {
 
+namespace {
+
+// The dispatch of a request whose flags are cleared.
+void SolveWithFlagsCleared(double a, EquationFields& fields) {
+  if (a == 0) {
+    SolveLowerDegree(fields);
+    return;
+  }
+  // The texts do not change while the request runs and reading is pure, so
+  // the coefficients are read once for both methods.
+  Coefficients k;
+  k.a = a;
+  k.b = ReadStored(fields, Field::Edit2);
+  k.c = ReadStored(fields, Field::Edit3);
+  k.d = ReadStored(fields, Field::Edit4);
+  SolveByCardano(fields, k);
+  SolveApproximately(fields, k);
+}
+
+}  // namespace
+
 void SolveEquation(EquationFields& fields) {
   ClearFloatingPointFlags();
-  SolveFor(ReadStored(fields, Field::Edit1), fields);
+  SolveWithFlagsCleared(ReadStored(fields, Field::Edit1), fields);
+}
+
+void SolveFor(double a, EquationFields& fields) {
+  ClearFloatingPointFlags();
+  SolveWithFlagsCleared(a, fields);
 }
 
 std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields) {
@@ -27,22 +53,6 @@ std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields) 
     }
   }
   return nullptr;
-}
-
-void SolveFor(double a, EquationFields& fields) {
-  if (a == 0) {
-    SolveLowerDegree(fields);
-    return;
-  }
-  // The texts do not change while the request runs and reading is pure, so
-  // the coefficients are read once for both methods.
-  Coefficients k;
-  k.a = a;
-  k.b = ReadStored(fields, Field::Edit2);
-  k.c = ReadStored(fields, Field::Edit3);
-  k.d = ReadStored(fields, Field::Edit4);
-  SolveByCardano(fields, k);
-  SolveApproximately(fields, k);
 }
 
 }  // namespace cubic

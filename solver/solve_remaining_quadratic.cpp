@@ -18,7 +18,6 @@ void SolveRemainingQuadratic(EquationFields& fields) {
 }
 
 void SolveRemainingQuadratic(EquationFields& fields, const Coefficients& k) {
-  ClearFloatingPointFlags();
   const auto [a, b, c, d] = k;
   const double r = ReadStored(fields, Field::Edit11);
 

@@ -15,7 +15,8 @@ namespace cubic {
 void SolveRemainingQuadratic(EquationFields& fields);
 
 // The same on the coefficients as read from Edit1..Edit4 in this request
-// (so D has read already); only Edit11 is read.
+// (so D has read already), whose start cleared the floating-point flags (see
+// ClearFloatingPointFlags); only Edit11 is read.
 void SolveRemainingQuadratic(EquationFields& fields, const Coefficients& k);
 
 }  // namespace cubic
