@@ -18,7 +18,9 @@ void SolveRemainingQuadratic(EquationFields& fields) {
 }
 
 void SolveRemainingQuadratic(EquationFields& fields, const Coefficients& k) {
-  const auto [a, b, c, d] = k;
+  const double a = k.a;
+  const double b = k.b;
+  const double c = k.c;
   const double r = ReadStored(fields, Field::Edit11);
 
   // The quotient a*x^2 + E*x + G and its discriminant, kept in extended.
