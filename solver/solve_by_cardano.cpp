@@ -23,11 +23,11 @@ void ThreeRealRoots(EquationFields& fields, double a, double b, double p, double
   if (q > 0) phi = Store(ArcTan((SquareRoot(-Extended{delta}) * -2) / q) + kPi);
   if (q == 0) phi = kHalfPiDouble;
 
-  // The product with the cosine comes first, then the shift (b/a)/3.
-  const auto root = [&](Extended angle) {
-    const Extended m = SquareRoot(-Extended{p} / 3) * 2;
-    return Store(Cosine(angle / 3) * m - (Extended{b} / a) / 3);
-  };
+  // The product with the cosine comes first, then the shift (b/a)/3; both
+  // factors are the same for the three roots, so they are formed once.
+  const Extended m = SquareRoot(-Extended{p} / 3) * 2;
+  const Extended shift = (Extended{b} / a) / 3;
+  const auto root = [&](Extended angle) { return Store(Cosine(angle / 3) * m - shift); };
   const double x1 = root(Extended{phi});
   const double x2 = root(kTwoPi + phi);
   double x3 = root(kFourPi + phi);
@@ -39,8 +39,9 @@ void ThreeRealRoots(EquationFields& fields, double a, double b, double p, double
 }
 
 void OneRealRootAndComplexPair(EquationFields& fields, double a, double b, double q, double delta) {
-  const double u = CubeRoot(SquareRoot(Extended{delta}) + -Extended{q} / 2);
-  const double v = CubeRoot(-Extended{q} / 2 - SquareRoot(Extended{delta}));
+  const Extended root_of_delta = SquareRoot(Extended{delta});
+  const double u = CubeRoot(root_of_delta + -Extended{q} / 2);
+  const double v = CubeRoot(-Extended{q} / 2 - root_of_delta);
   const Extended shift = (Extended{b} / a) / 3;
   const double x1 = Store((Extended{u} + v) - shift);
   const double re = Store(-(Extended{u} + v) / 2 - shift);
