@@ -91,6 +91,7 @@ void LayoutTest::controls() {
   QCOMPARE(control->toolTip(), QString());
 
   QCOMPARE(control->font().family(), QString("Times New Roman"));
+  QCOMPARE(control->font().styleStrategy(), QFont::PreferNoShaping);
   QCOMPARE(QFontInfo(control->font()).pixelSize(), textHeight);
   const QFontMetrics metrics(control->font());
 
