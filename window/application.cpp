@@ -1,10 +1,10 @@
 #include "window/application.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
-#include "resources/cubic.xpm"
-
+#include "resources/cubic_icon.h"
 #include "window/failure_report.h"
 #include "window/locale_settings.h"
 
@@ -23,6 +23,18 @@ int& WithClassicStyle(int& argc) {
   return argc;
 }
 
+// Built pixel by pixel: read from a file the icon would first have Qt load
+// every image-format plugin and the resources' decompressor, and Qt's XPM
+// reader parses with code (sscanf) the program otherwise never runs.
+QImage IconImage() {
+  QImage image(kIconSize, kIconSize, QImage::Format_ARGB32);
+  for (int y = 0; y < kIconSize; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < kIconSize; ++x) line[x] = IconColour(kIconRows[y][x]);
+  }
+  return image;
+}
+
 }  // namespace
 
 CubicApplication::CubicApplication(int& argc, char** argv)
@@ -33,9 +45,7 @@ CubicApplication::CubicApplication(int& argc, char** argv)
   // The desktop shows the program under the entry's name, the title; the
   // title is not set as display name, which Qt would append to every caption.
   setDesktopFileName(QStringLiteral("cubic"));
-  // From the compiled-in image: read as a file, the icon would first have Qt
-  // load every image-format plugin and the decompressor of the resources.
-  setWindowIcon(QIcon(QPixmap(cubic_xpm)));
+  setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
 }
 
 bool CubicApplication::notify(QObject* receiver, QEvent* event) {
