@@ -56,7 +56,7 @@ load_before=$(load)
 
 if wants solver; then
   echo "Solver micro-benchmarks..." >&2
-  "$build/bench/solver_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  "$build/bench/solver_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
     awk -F, '$1 ~ /_median"?$/ {name = $1; gsub(/"|_median/, "", name); print name, $4}' \
       >"$scratch/solver"
@@ -167,7 +167,7 @@ fi
 cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
 echo
 echo "$cpu, $(nproc) cores; load average $load_before before, $(load) after."
-echo "Medians: solver of 5 repetitions, cubic-batch of 5 runs, window of $runs start-ups."
+echo "Medians: solver of 9 repetitions, cubic-batch of 5 runs, window of $runs start-ups."
 echo
 echo "| Benchmark | Measured | Compared with | Ratio | Target | Met |"
 echo "|---|---|---|---|---|---|"
