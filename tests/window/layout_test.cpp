@@ -157,13 +157,13 @@ void LayoutTest::window() {
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
   }
-  QVERIFY(colours.size() <= 17);  // 16 colours and the transparent one
-  QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);                 // a transparent corner
-  QCOMPARE(picture.pixel(2, 1), qRgb(0, 0, 0));             // the black frame
-  QCOMPARE(picture.pixel(5, 5), qRgb(255, 255, 0));         // the yellow ground
-  QCOMPARE(picture.pixel(15, 5), qRgb(0x80, 0x80, 0x80));   // the grey axis
-  QCOMPARE(picture.pixel(26, 5), qRgb(255, 0, 0));          // the red curve
-  QCOMPARE(picture.pixel(5, 16), qRgb(0, 0, 0x80));         // the navy roots
+  QVERIFY(colours.size() <= 17);                           // 16 colours and the transparent one
+  QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);                // a transparent corner
+  QCOMPARE(picture.pixel(2, 1), qRgb(0, 0, 0));            // the black frame
+  QCOMPARE(picture.pixel(5, 5), qRgb(255, 255, 0));        // the yellow ground
+  QCOMPARE(picture.pixel(15, 5), qRgb(0x80, 0x80, 0x80));  // the grey axis
+  QCOMPARE(picture.pixel(26, 5), qRgb(255, 0, 0));         // the red curve
+  QCOMPARE(picture.pixel(5, 16), qRgb(0, 0, 0x80));        // the navy roots
 }
 
 void LayoutTest::colours() {
