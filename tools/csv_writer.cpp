@@ -1,25 +1,26 @@
 #include "tools/csv_writer.h"
 
 #include <algorithm>
-#include <array>
 
-#include "tools/byte_words.h"
+#include "tools/formula_guard.h"
 
 namespace cubic::batch {
 namespace {
 
 constexpr char kDelimiter = ';';
 constexpr std::string_view kRowEnd = "\r\n";
+constexpr std::size_t kCoefficientCount = 4;
 
-void AppendField(std::string& out, std::string_view text) {
-  const auto needs_quotes = [](char c) {
-    return c == kDelimiter || c == '"' || c == '\r' || c == '\n';
-  };
-  if (std::none_of(text.begin(), text.end(), needs_quotes)) {
-    out += text;
+bool NeedsQuotes(char c) { return c == kDelimiter || c == '"' || c == '\r' || c == '\n'; }
+
+// `prefix` goes before the text, inside the quotes if there are any.
+void AppendField(std::string& out, std::string_view text, std::string_view prefix = {}) {
+  if (std::none_of(text.begin(), text.end(), NeedsQuotes)) {
+    out.append(prefix).append(text);
     return;
   }
   out += '"';
+  out += prefix;
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
@@ -34,66 +35,9 @@ void AppendError(std::string& out, std::string_view class_name, std::string_view
   AppendField(out, error);
 }
 
-// The bytes that put a field in quotes.
-constexpr std::array<bool, 256> kNeedsQuotes = [] {
-  std::array<bool, 256> table{};
-  table[static_cast<unsigned char>(kDelimiter)] = table['"'] = table['\r'] = table['\n'] = true;
-  return table;
-}();
-
-// Writes a row in one go, straight into place, as long as no field needs
-// quotes (nearly always); otherwise leaves `out` as it was and returns false.
-// The text is the same as the field by field writing below gives.
-class PlainRow {
- public:
-  bool Append(std::string& out, const FieldTexts& fields, const Failure* failure) {
-    std::size_t size = kColumnNames.size() + kRowEnd.size();
-    for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
-      size += fields.View(static_cast<Field>(i)).size();
-    }
-    if (failure != nullptr) {
-      size += failure->class_name.size() + kClassEnd.size() + failure->message.size();
-    }
-    const std::size_t start = out.size();
-    out.resize(start + size);
-    to_ = out.data() + start;
-    bool plain = true;
-    for (std::size_t i = 0; i < kColumnNames.size() && plain; ++i) {
-      plain = PutPlain(fields.View(static_cast<Field>(i)));
-      *to_++ = kDelimiter;
-    }
-    if (plain && failure != nullptr) {
-      plain = PutPlain(failure->class_name) && PutPlain(kClassEnd) && PutPlain(failure->message);
-    }
-    if (!plain) {
-      out.resize(start);
-      return false;
-    }
-    std::copy(kRowEnd.begin(), kRowEnd.end(), to_);
-    return true;
-  }
-
- private:
-  static constexpr std::string_view kClassEnd = ": ";
-
-  bool PutPlain(std::string_view text) {
-    const bool plain = CopyUnlessSpecial(
-        text, to_,
-        [](std::uint64_t word) {
-          return HasByte(word, kDelimiter) || HasByte(word, '"') || HasByte(word, '\r') ||
-                 HasByte(word, '\n');
-        },
-        [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
-    to_ += text.size();
-    return plain;
-  }
-
-  char* to_ = nullptr;
-};
-
 }  // namespace
 
-void CsvWriter::Begin(std::string& out) {
+void CsvWriter::Begin(std::string& out) const {
   for (const std::string_view name : kColumnNames) {
     out += name;
     out += kDelimiter;
@@ -102,17 +46,24 @@ void CsvWriter::Begin(std::string& out) {
   out += kRowEnd;
 }
 
-void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) {
-  if (PlainRow().Append(out, fields, failure)) return;
+void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const {
+  ReserveForLongTexts(out, fields, failure, [](std::string_view text) {
+    return text.size() + 3 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+  });
   for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
-    AppendField(out, fields.View(static_cast<Field>(i)));
+    const std::string& text = fields.View(static_cast<Field>(i));
+    // Only the echoed coefficients are the user's texts. The results are
+    // the program's own (a number, or "a + i * b" for a complex root) and
+    // stay as they are.
+    const bool guard = i < kCoefficientCount && NeedsFormulaGuard(text);
+    AppendField(out, text, guard ? "'" : "");
     out += kDelimiter;
   }
   if (failure != nullptr) AppendError(out, failure->class_name, failure->message);
   out += kRowEnd;
 }
 
-void CsvWriter::Rejected(std::string& out, std::string_view message) {
+void CsvWriter::Rejected(std::string& out, std::string_view message) const {
   out.append(kColumnNames.size(), kDelimiter);
   AppendError(out, kInputErrorClass, message);
   out += kRowEnd;

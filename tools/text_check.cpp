@@ -1,7 +1,5 @@
 #include "tools/text_check.h"
 
-#include "tools/byte_words.h"
-
 namespace cubic::batch {
 namespace {
 
@@ -42,14 +40,6 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 std::optional<TextFault> FindTextFault(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    // Plain ASCII, nearly all there is, eight bytes at a time.
-    if (text.size() - at >= kWordBytes) {
-      const std::uint64_t word = LoadWord(text.data() + at);
-      if (!HasHighByte(word) && !HasByte(word, 0)) {
-        at += kWordBytes;
-        continue;
-      }
-    }
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte == 0) return TextFault{TextFault::Kind::kNulByte, at};
     if (byte < 0x80) {
@@ -61,6 +51,12 @@ std::optional<TextFault> FindTextFault(std::string_view text) {
     at += length;
   }
   return std::nullopt;
+}
+
+std::string DescribeTextFault(const TextFault& fault) {
+  const std::string column = std::to_string(fault.offset + 1);
+  return fault.kind == TextFault::Kind::kNulByte ? "NUL byte at column " + column
+                                                 : "invalid UTF-8 at column " + column;
 }
 
 }  // namespace cubic::batch

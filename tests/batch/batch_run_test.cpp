@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "solver/decimal_separator.h"
+#include "tests/batch/string_streams.h"
 
 namespace cubic::batch {
 namespace {

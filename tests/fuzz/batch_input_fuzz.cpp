@@ -13,6 +13,7 @@
 
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
+#include "tests/batch/string_streams.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/number_grammar.h"
 #include "tools/batch_run.h"
@@ -62,6 +63,39 @@ constexpr std::string_view kArithmeticFailures[][2] = {
     {"EOverflow", "Floating point overflow"},
 };
 
+// The line as JSON; other members may hold numbers beyond the double range,
+// which the parser refuses: those lines are read again with every number
+// outside strings replaced by 0.
+Json ParseEquation(std::string_view text) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::out_of_range&) {
+  } catch (const Json::exception&) {
+    return Json();
+  }
+  std::string zeroed;
+  bool in_string = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    const bool starts_number = !in_string && (c == '-' || (c >= '0' && c <= '9'));
+    if (!starts_number) {
+      zeroed += c;
+      if (in_string && c == '\\' && at + 1 < text.size()) {
+        zeroed += text[++at];
+      } else if (c == '"') {
+        in_string = !in_string;
+      }
+      continue;
+    }
+    while (at + 1 < text.size() &&
+           std::string_view("0123456789+-.eE").find(text[at + 1]) != std::string_view::npos) {
+      ++at;
+    }
+    zeroed += '0';
+  }
+  return Json::parse(zeroed, nullptr, false);
+}
+
 void CheckSolvedRow(const Json& row, const InputLine& line) {
   const std::string where = "line " + std::to_string(line.number) + ": " + row.dump();
   // The members, all strings, in the order of the columns, then "error".
@@ -79,7 +113,7 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   Check(i == kColumnNames.size() + 1, "a row lacks members", where);
 
   // The echoed texts are the line's own.
-  const Json equation = Json::parse(line.text, nullptr, false);
+  const Json equation = ParseEquation(line.text);
   Check(equation.is_object(), "a row solved from a line that is no JSON object", where);
   for (std::size_t k = 0; k < 4; ++k) {
     const std::string name(kColumnNames[k]);
