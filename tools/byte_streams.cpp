@@ -119,6 +119,13 @@ std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
 }
 
 std::unique_ptr<ByteSink> StandardOutput() {
+#ifndef _WIN32
+  // A closed standard output is told now, before a file opened for input
+  // takes its number.
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    throw IoError("cannot write the output: " + Reason(errno));
+  }
+#endif
   return std::make_unique<FileSink>(InBinaryMode(STDOUT_FILENO));
 }
 

@@ -43,7 +43,7 @@ class ByteSink {
 // would be read while it grows, without end.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output.
+// Standard output. Throws IoError when it is closed.
 std::unique_ptr<ByteSink> StandardOutput();
 
 }  // namespace cubic::batch

@@ -13,11 +13,6 @@ constexpr std::size_t kLongText = 64 * 1024;
 
 }  // namespace
 
-std::string WithLineEndHint(std::string why, std::string_view text) {
-  if (text.find('\r') == std::string_view::npos) return why;
-  return why + " (the line holds a carriage return: lines must end in LF or CRLF, not CR alone)";
-}
-
 bool RecordAnswerer::Reject(const Record& record, std::string_view reason, std::string& out) {
   writer_.Rejected(out, "line " + std::to_string(record.number) + ": " + std::string(reason));
   return false;
@@ -42,7 +37,12 @@ bool RecordAnswerer::Answer(const Record& record, std::string& out) {
   if (IsBlank(record.text)) return true;
   const std::size_t start = out.size();
   try {
-    if (!Decode(record)) return Reject(record, WithLineEndHint(why_, record.text), out);
+    if (!Decode(record)) {
+      // In CSV a CR may stand inside quotes; a CR-only file fails at its
+      // header there.
+      const bool hint = format_ == InputFormat::kJsonLines;
+      return Reject(record, hint ? WithLineEndHint(why_, record.text) : why_, out);
+    }
     const bool solved = SolveRow(coefficients_, fields_, failure_);
     // The fields hold copies now; a long text's storage is given back before
     // its row takes more.

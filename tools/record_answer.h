@@ -37,8 +37,4 @@ class RecordAnswerer {
   std::string why_;
 };
 
-// `why` with a hint added when `text` holds a CR: a file whose lines end in
-// CR alone reads as one long line.
-std::string WithLineEndHint(std::string why, std::string_view text);
-
 }  // namespace cubic::batch

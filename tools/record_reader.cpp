@@ -17,6 +17,11 @@ bool LooksLikeUtf16(std::string_view start) {
 
 }  // namespace
 
+std::string WithLineEndHint(std::string why, std::string_view text) {
+  if (text.find('\r') == std::string_view::npos) return why;
+  return why + " (the line holds a carriage return: lines must end in LF or CRLF, not CR alone)";
+}
+
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -61,7 +66,8 @@ bool RecordReader::NextCsv(Record& record) {
     if (IsBlank(record.text)) continue;
     std::string why;
     if (!ReadCsvHeader(record.text, layout_.columns, layout_.field_count, why)) {
-      throw IoError("line " + std::to_string(record.number) + ": " + why);
+      throw IoError("line " + std::to_string(record.number) + ": " +
+                    WithLineEndHint(why, record.text));
     }
     header_read_ = true;
   }

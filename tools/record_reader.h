@@ -59,6 +59,10 @@ class RecordReader {
   std::string joined_;  // a CSV record over several lines
 };
 
+// `why` with a hint added when `text` holds a CR: a file whose lines end in
+// CR alone reads as one long line.
+std::string WithLineEndHint(std::string why, std::string_view text);
+
 // True for a record of nothing but spaces and tabs: it gets no row.
 bool IsBlank(std::string_view text);
 
