@@ -2,7 +2,7 @@
 // file): every line that is not blank gives exactly one row, in input order,
 // each a JSON object: the echoed coefficient texts of the line with
 // well-formed results, or the line's input error; and the rows do not depend
-// on how the input arrives.
+// on how the input arrives nor on the number of threads.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -48,11 +48,13 @@ std::vector<InputLine> LinesToAnswer(std::string_view input) {
 }
 
 std::string Run(const std::string& input, std::size_t chunk, batch::Format format,
-                std::size_t* rejected = nullptr) {
+                std::size_t* rejected = nullptr, std::size_t jobs = 1) {
   batch::StringSource source(input, chunk);
   batch::StringSink output;
   const auto writer = batch::MakeRowWriter(format);
-  const std::size_t count = batch::RunBatch(source, output, *writer);
+  batch::RunSettings settings;
+  settings.jobs = jobs;
+  const std::size_t count = batch::RunBatch(source, output, *writer, settings);
   if (rejected) *rejected = count;
   return output.Text();
 }
@@ -146,11 +148,24 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
 
 void CheckRows(const std::string& input) {
   std::size_t rejected = 0;
-  const std::string output = Run(input, 65536, batch::Format::kJsonLines, &rejected);
+  std::string output;
+  try {
+    output = Run(input, 65536, batch::Format::kJsonLines, &rejected);
+  } catch (const batch::IoError&) {
+    // Refused as a whole: only an input that starts like UTF-16.
+    const bool utf16 = input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF") ||
+                       (input.size() >= 2 && (input[0] == '\0') != (input[1] == '\0'));
+    Check(utf16, "an input refused as a whole that is no UTF-16", input);
+    return;
+  }
   // Lines split across reads, CRLF pairs and byte-order marks included.
   const std::size_t chunk = 1 + input.size() % 7;
   Check(Run(input, chunk, batch::Format::kJsonLines) == output,
         "the rows depend on how the input arrives", input);
+  std::size_t rejected_on_threads = 0;
+  Check(Run(input, chunk, batch::Format::kJsonLines, &rejected_on_threads, 2) == output &&
+            rejected_on_threads == rejected,
+        "the rows depend on the number of threads", input);
   // The CSV writer on the same input, for the sanitizers' sake.
   Check(Run(input, chunk, batch::Format::kCsv).starts_with("A;B;C;D;"), "no CSV header", input);
 
