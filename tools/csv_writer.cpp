@@ -1,6 +1,7 @@
 #include "tools/csv_writer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "tools/formula_guard.h"
 
@@ -11,11 +12,17 @@ constexpr char kDelimiter = ';';
 constexpr std::string_view kRowEnd = "\r\n";
 constexpr std::size_t kCoefficientCount = 4;
 
-bool NeedsQuotes(char c) { return c == kDelimiter || c == '"' || c == '\r' || c == '\n'; }
+// The bytes that put a field in quotes.
+constexpr std::array<bool, 256> kNeedsQuotes = [] {
+  std::array<bool, 256> table{};
+  table[static_cast<unsigned char>(kDelimiter)] = table['"'] = table['\r'] = table['\n'] = true;
+  return table;
+}();
 
 // `prefix` goes before the text, inside the quotes if there are any.
 void AppendField(std::string& out, std::string_view text, std::string_view prefix = {}) {
-  if (std::none_of(text.begin(), text.end(), NeedsQuotes)) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; })) {
     out.append(prefix).append(text);
     return;
   }

@@ -18,7 +18,15 @@ const std::array<std::string, kFieldCount> kMemberStarts = [] {
   return starts;
 }();
 
-bool NeedsEscape(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
+// The bytes a JSON string cannot hold as they are.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
+
+constexpr bool NeedsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
 
 // The size of `text` escaped, exact for ASCII, a lower bound otherwise.
 std::size_t EscapedSize(std::string_view text) {
@@ -78,7 +86,7 @@ void AppendEscapedAscii(std::string& out, std::string_view text) {
 // should one not be, its bad bytes become U+FFFD rather than the output
 // becoming invalid.
 void AppendEscaped(std::string& out, std::string_view text) {
-  if (std::none_of(text.begin(), text.end(), NeedsEscape)) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return NeedsEscape(c); })) {
     out += text;
     return;
   }

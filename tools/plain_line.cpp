@@ -31,6 +31,15 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
+// The bytes a string's plain run stops at: its end, an escape, a control
+// character.
+constexpr std::array<bool, 256> kEndsPlainText = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
+
 class PlainReader {
  public:
   PlainReader(std::string_view line, std::array<std::string, 4>& unescaped)
@@ -89,17 +98,15 @@ class PlainReader {
     escaped_ = false;
     if (!Take('"')) return false;
     const std::size_t begin = at_;
-    for (; at_ < line_.size(); ++at_) {
-      const auto c = static_cast<unsigned char>(line_[at_]);
-      if (c == '"') {
-        text = line_.substr(begin, at_ - begin);
-        ++at_;
-        return true;
-      }
-      if (c == '\\') return Escaped(begin, text);
-      if (c < 0x20) return false;
+    while (at_ < line_.size() && !kEndsPlainText[static_cast<unsigned char>(line_[at_])]) ++at_;
+    if (at_ == line_.size()) return false;
+    if (line_[at_] == '"') {
+      text = line_.substr(begin, at_ - begin);
+      ++at_;
+      return true;
     }
-    return false;
+    if (line_[at_] == '\\') return Escaped(begin, text);
+    return false;  // a control character
   }
 
   // The rest of a string with escapes, from the first backslash on.

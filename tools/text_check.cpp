@@ -40,12 +40,11 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 std::optional<TextFault> FindTextFault(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
+    // Plain ASCII, nearly all there is, in a tight loop: bytes 0x01 to 0x7F.
+    while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) ++at;
+    if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte == 0) return TextFault{TextFault::Kind::kNulByte, at};
-    if (byte < 0x80) {
-      ++at;
-      continue;
-    }
     const std::size_t length = SequenceLength(text, at);
     if (length == 0) return TextFault{TextFault::Kind::kInvalidUtf8, at};
     at += length;
