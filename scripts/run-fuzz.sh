@@ -11,6 +11,7 @@ seconds=${1:-20}
 scripts/install-deps.sh scripts/packages-hardening.txt
 cmake --preset fuzz
 cmake --build --preset fuzz
+cmake --build build/fuzz --target fuzz_csv_input
 
 declare -A dictionary=(
   [parse_number]=number.dict

@@ -12,8 +12,8 @@ namespace cubic::batch {
 namespace {
 
 constexpr auto kRedrawEvery = std::chrono::milliseconds(250);
-// The clock is read only every so many calls; a row takes about 2 µs.
-constexpr std::size_t kCallsPerClockRead = 256;
+// The clock is read only every so many rows; a row takes about 2 µs.
+constexpr std::size_t kRowsPerClockRead = 256;
 
 }  // namespace
 
@@ -39,7 +39,8 @@ std::string Progress::Text(std::size_t lines, std::size_t rows, std::uint64_t by
 }
 
 void Progress::Update(std::size_t lines, std::size_t rows, std::uint64_t bytes) {
-  if (++calls_ % kCallsPerClockRead != 0) return;
+  if (rows - rows_at_clock_read_ < kRowsPerClockRead) return;
+  rows_at_clock_read_ = rows;
   const Clock::time_point now = Clock::now();
   if (now < next_drawing_) return;
   next_drawing_ = now + kRedrawEvery;

@@ -41,7 +41,7 @@ class Progress {
   int fd_;
   Clock::time_point start_ = Clock::now();
   Clock::time_point next_drawing_ = start_ + std::chrono::milliseconds(250);
-  std::size_t calls_ = 0;
+  std::size_t rows_at_clock_read_ = 0;
   std::size_t shown_ = 0;  // characters on the display now
 };
 
