@@ -128,7 +128,10 @@ bool ReadCsvHeader(std::string_view record, CsvColumns& columns, std::size_t& fi
     seen[index] = true;
     columns[index] = splitter.Count() - 1;
   }
-  if (!why.empty()) return false;
+  if (!why.empty()) {
+    why = "malformed CSV header: " + why;
+    return false;
+  }
   for (std::size_t i = 0; i < seen.size(); ++i) {
     if (!seen[i]) {
       why = "the CSV header has no column \"" + std::string(kCoefficientNames[i]) + "\"";

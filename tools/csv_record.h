@@ -31,7 +31,8 @@ using CsvColumns = std::array<std::size_t, 4>;
 // Reads a header record: each of "A", "B", "C" and "D" must be the whole text
 // of exactly one field; other fields are ignored. Returns false with `why`
 // set, e.g. "the CSV header has no column \"D\"" or "the CSV header names
-// \"A\" twice", or a malformed field as ReadCsvEquation tells it.
+// \"A\" twice", or "malformed CSV header: " and a malformed field as
+// ReadCsvEquation tells it.
 bool ReadCsvHeader(std::string_view record, CsvColumns& columns, std::size_t& field_count,
                    std::string& why);
 

@@ -78,14 +78,17 @@ void RecordReader::GatherQuotedLines(Record& record) {
   bool ended = false;
   try {
     joined_.assign(line_.text);
+    // The line end between two lines is the earlier line's.
+    bool crlf = line_.crlf;
     while (!ended && lines_.Next(line_)) {
       if (line_.too_long || line_.unheld) {
         record.too_long = line_.too_long;
         record.unheld = line_.unheld;
         break;
       }
-      joined_ += line_.crlf ? "\r\n" : "\n";
+      joined_ += crlf ? "\r\n" : "\n";
       joined_ += line_.text;
+      crlf = line_.crlf;
       if (joined_.size() > kMaxLineBytes) {
         record.too_long = true;
         break;

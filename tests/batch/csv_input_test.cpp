@@ -46,8 +46,8 @@ TEST(CsvHeader, NamesTheCoefficientsOnceEach) {
       {"A;B;C", "the CSV header has no column \"D\""},
       {"a;b;c;d", "the CSV header has no column \"A\""},
       {"A;B;C;D;A", "the CSV header names \"A\" twice"},
-      {"A;B;C;\"D", "quoted field from column 7 not closed"},
-      {"{\"A\": \"1\"}", "quote inside an unquoted field at column 2"},
+      {"A;B;C;\"D", "malformed CSV header: quoted field from column 7 not closed"},
+      {"{\"A\": \"1\"}", "malformed CSV header: quote inside an unquoted field at column 2"},
   };
   for (const auto& [header, reason] : refused) {
     EXPECT_FALSE(ReadCsvHeader(header, columns, count, why)) << header;
@@ -137,6 +137,8 @@ const std::string kEquations =
     R"j({"A": "=HYPERLINK(\"http://x\")", "B": "+3+4", "C": "@SUM(1,2)", "D": "\t-1"})j"
     "\n"
     R"({"A": "1", "B": "a;b", "C": "\"q\"", "D": "x\r\ny"})"
+    "\n"
+    R"({"A": "1", "B": "a\nb", "C": "\r", "D": "\n\r\n"})"
     "\n"
     R"({"A": "1", "B": "-6", "C": "11", "D": "-6"})"
     "\n"
