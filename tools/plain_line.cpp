@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tools/byte_words.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -98,6 +100,18 @@ class PlainReader {
     escaped_ = false;
     if (!Take('"')) return false;
     const std::size_t begin = at_;
+    // Straight to the first quote, backslash or control character while a
+    // whole word is left.
+    while (line_.size() - at_ >= kWordBytes) {
+      const std::uint64_t word = LoadWord(line_.data() + at_);
+      const std::uint64_t marks =
+          MarkByte(word, '"') | MarkByte(word, '\\') | MarkBytesBelow(word, 0x20);
+      if (marks != 0) {
+        at_ += FirstMarked(marks);
+        break;
+      }
+      at_ += kWordBytes;
+    }
     while (at_ < line_.size() && !kEndsPlainText[static_cast<unsigned char>(line_[at_])]) ++at_;
     if (at_ == line_.size()) return false;
     if (line_[at_] == '"') {

@@ -1,5 +1,7 @@
 #include "tools/text_check.h"
 
+#include "tools/byte_words.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -40,7 +42,14 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 std::optional<TextFault> FindTextFault(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    // Plain ASCII, nearly all there is, in a tight loop: bytes 0x01 to 0x7F.
+    // Plain ASCII, nearly all there is, eight bytes at a time.
+    if (text.size() - at >= kWordBytes) {
+      const std::uint64_t word = LoadWord(text.data() + at);
+      if (!HasHighByte(word) && !HasByte(word, 0)) {
+        at += kWordBytes;
+        continue;
+      }
+    }
     while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) ++at;
     if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
