@@ -4,7 +4,9 @@
 #   - the solver's ParseNumber and FormatNumber beside std::from_chars and
 #     std::to_chars on the same inputs, and whole solve requests per path;
 #   - cubic-batch's throughput and peak memory on a generated file of one
-#     million equations, JSON Lines and CSV out;
+#     million equations, JSON Lines and CSV out, on one thread and on two,
+#     and beside another build of it (say, the previous release) when
+#     CUBIC_BATCH_BASELINE names its program;
 #   - the window's start-up (launch to mapped, launch to first paint) and
 #     resident memory under Xvfb, beside a bare Qt window of the same size
 #     holding one line edit, galculator and speedcrunch, started in turn, run
@@ -32,8 +34,11 @@ wants() { [[ ",$parts," == *",$1,"* ]]; }
 "$root/scripts/install-deps.sh" "$root/scripts/packages-bench.txt"
 cd "$root"
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j2 --target solver_bench cubic-batch cubic generate-equations \
-  bare-window launch-watch >/dev/null
+targets=()
+wants solver && targets+=(solver_bench)
+wants batch && targets+=(cubic-batch generate-equations)
+wants window && targets+=(cubic bare-window launch-watch)
+cmake --build --preset bench -j2 --target "${targets[@]}" >/dev/null
 build=$root/build/bench
 
 scratch=$(mktemp -d)
@@ -83,27 +88,56 @@ if wants batch; then
     [[ -s "$data/equations-$count.jsonl" ]] ||
       "$build/tests/generator/generate-equations" "$count" 7 , >"$data/equations-$count.jsonl"
   done
-  measure() { # FORMAT FILE -> "wall user+sys peak_kb"
-    /usr/bin/time -f '%e %U %S %M' -o "$scratch/time" \
-      "$build/tools/cubic-batch" --separator , --format "$1" "$2" >/dev/null
+  measure() { # PROGRAM FORMAT FILE [OPTION...] -> "wall user+sys peak_kb"
+    /usr/bin/time -f '%e %U %S %M' -o "$scratch/time" "$1" --separator , --format "$2" "${@:4}" \
+      "$3" >/dev/null
     awk '{print $1, $2 + $3, $4}' "$scratch/time"
   }
+  # Runs in turn, so that a change of the machine's load touches all alike.
+  program() { if [[ $1 == own ]]; then echo "$build/tools/cubic-batch"; else echo "$CUBIC_BATCH_BASELINE"; fi; }
   for round in 1 2 3 4 5; do
-    for format in jsonl csv; do measure "$format" "$data/equations-1000000.jsonl" >>"$scratch/batch-$format"; done
+    for format in jsonl csv; do
+      for jobs in 1 2; do
+        measure "$(program own)" "$format" "$data/equations-1000000.jsonl" --jobs "$jobs" \
+          >>"$scratch/batch-own-$format-$jobs"
+      done
+      if [[ -n "${CUBIC_BATCH_BASELINE:-}" ]]; then
+        # Only the options every version has: it runs on one thread.
+        measure "$(program baseline)" "$format" "$data/equations-1000000.jsonl" \
+          >>"$scratch/batch-baseline-$format-1"
+      fi
+    done
   done
+  rate() { calc %.0f "1000000 / $(cut -d' ' -f1 "$1" | median)"; }
   for format in jsonl csv; do
-    wall=$(cut -d' ' -f1 "$scratch/batch-$format" | median)
-    best=$(cut -d' ' -f1 "$scratch/batch-$format" | sort -g | head -1)
-    cpu=$(cut -d' ' -f2 "$scratch/batch-$format" | median)
-    peak=$(cut -d' ' -f3 "$scratch/batch-$format" | median)
-    small_peak=$(measure "$format" "$data/equations-100000.jsonl" | cut -d' ' -f3)
-    rate=$(calc %.0f "1000000 / $wall")
-    row "cubic-batch, ${format^^} out, equations per second" "$rate" \
-      "$(calc %.2f "$wall") s for 1,000,000; best run $(calc %.0f "1000000 / $best"), $(calc %.0f "1000000 / $cpu") per CPU second" \
-      "" "≥ 300000" "$(holds "$rate >= 300000")"
-    row "cubic-batch, ${format^^} out, peak RSS, MB" "$(calc %.1f "$peak / 1024")" \
-      "100,000 equations: $(calc %.1f "$small_peak / 1024")" "$(calc %.2f "$peak / $small_peak")" \
-      "flat (≤ 1.05)" "$(holds "$peak <= 1.05 * $small_peak")"
+    for jobs in 1 2; do
+      results=$scratch/batch-own-$format-$jobs
+      wall=$(cut -d' ' -f1 "$results" | median)
+      best=$(cut -d' ' -f1 "$results" | sort -g | head -1)
+      cpu=$(cut -d' ' -f2 "$results" | median)
+      peak=$(cut -d' ' -f3 "$results" | median)
+      small_peak=$(measure "$(program own)" "$format" "$data/equations-100000.jsonl" --jobs "$jobs" |
+        cut -d' ' -f3)
+      rate=$(rate "$results")
+      label="cubic-batch, ${format^^} out, --jobs $jobs"
+      row "$label, equations per second" "$rate" \
+        "$(calc %.2f "$wall") s for 1,000,000; best run $(calc %.0f "1000000 / $best"), $(calc %.0f "1000000 / $cpu") per CPU second" \
+        "" "≥ 300000" "$(holds "$rate >= 300000")"
+      if ((jobs == 2)); then
+        one=$(rate "$scratch/batch-own-$format-1")
+        ratio=$(calc %.2f "$rate / $one")
+        row "$label, equations per second" "$rate" "--jobs 1: $one" "$ratio" "≥ 1.80" \
+          "$(holds "$ratio >= 1.80")"
+      elif [[ -n "${CUBIC_BATCH_BASELINE:-}" ]]; then
+        before=$(rate "$scratch/batch-baseline-$format-1")
+        ratio=$(calc %.2f "$rate / $before")
+        row "$label, equations per second" "$rate" "baseline program: $before" "$ratio" "≥ 0.95" \
+          "$(holds "$ratio >= 0.95")"
+      fi
+      row "$label, peak RSS, MB" "$(calc %.1f "$peak / 1024")" \
+        "100,000 equations: $(calc %.1f "$small_peak / 1024")" "$(calc %.2f "$peak / $small_peak")" \
+        "flat (≤ 1.05)" "$(holds "$peak <= 1.05 * $small_peak")"
+    done
   done
 fi
 
@@ -168,6 +202,7 @@ cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
 echo
 echo "$cpu, $(nproc) cores; load average $load_before before, $(load) after."
 echo "Medians: solver of 9 repetitions, cubic-batch of 5 runs, window of $runs start-ups."
+if [[ -n "${CUBIC_BATCH_BASELINE:-}" ]]; then echo "cubic-batch baseline: $CUBIC_BATCH_BASELINE"; fi
 echo
 echo "| Benchmark | Measured | Compared with | Ratio | Target | Met |"
 echo "|---|---|---|---|---|---|"

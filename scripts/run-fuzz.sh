@@ -11,14 +11,16 @@ seconds=${1:-20}
 scripts/install-deps.sh scripts/packages-hardening.txt
 cmake --preset fuzz
 cmake --build --preset fuzz
+cmake --build build/fuzz --target fuzz_csv_input
 
 declare -A dictionary=(
   [parse_number]=number.dict
   [solve_request]=number.dict
   [batch_input]=json.dict
+  [csv_input]=csv.dict
 )
 failed=()
-for target in parse_number solve_request batch_input; do
+for target in parse_number solve_request batch_input csv_input; do
   corpus=build/fuzz/corpus/$target
   artifacts=build/fuzz/artifacts/$target
   log=build/fuzz/logs/$target.log

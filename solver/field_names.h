@@ -39,6 +39,11 @@ constexpr const FieldNames& NamesOf(Field field) {
   return kFieldNames[static_cast<std::size_t>(field)];
 }
 
+// The coefficients' columns, A to D: what cubic-batch reads from its input.
+inline constexpr std::array<std::string_view, 4> kCoefficientColumns = {
+    NamesOf(Field::kA).column, NamesOf(Field::kB).column, NamesOf(Field::kC).column,
+    NamesOf(Field::kD).column};
+
 static_assert(
     [] {
       for (std::size_t i = 0; i < kFieldNames.size(); ++i) {

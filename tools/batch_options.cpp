@@ -1,10 +1,40 @@
 #include "tools/batch_options.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
 namespace cubic::batch {
 namespace {
 
-bool IsAsciiCharacter(const std::string& text) {
-  return text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80;
+constexpr std::size_t kMaxJobs = 1024;
+
+// Characters a number text may hold besides the separator itself: digits,
+// signs, the exponent's letter and the space around it.
+bool IsPartOfNumbers(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' || c == ' ';
+}
+
+// Checks a --separator value; returns the error message, empty when fine.
+std::string SeparatorProblem(const std::string& value) {
+  if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
+    return "--separator takes one ASCII character, not '" + value + "'";
+  }
+  const char c = value[0];
+  if (c < 0x20 || c == 0x7F) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+    return std::string("--separator takes a printable character, not ") + code;
+  }
+  if (IsPartOfNumbers(c)) return "--separator '" + value + "' could be read as part of a number";
+  return {};
+}
+
+std::optional<InputFormat> InputFormatNamed(const std::string& value) {
+  if (value == "jsonl") return InputFormat::kJsonLines;
+  if (value == "csv") return InputFormat::kCsv;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -38,11 +68,16 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
       options.action = BatchOptions::Action::kVersion;
       return options;
     }
+    if (argument == "--progress" || argument == "--no-progress") {
+      options.progress = argument == "--progress";
+      continue;
+    }
 
-    // The two options with a value, as "--name value" or "--name=value".
+    // The options with a value, as "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--separator" && name != "--format") {
+    if (name != "--separator" && name != "--format" && name != "--input-format" &&
+        name != "--jobs") {
       error = "unknown option '" + argument + "'";
       return std::nullopt;
     }
@@ -56,33 +91,57 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
       return std::nullopt;
     }
     if (name == "--separator") {
-      if (!IsAsciiCharacter(value)) {
-        error = "--separator takes one ASCII character, not '" + value + "'";
+      error = SeparatorProblem(value);
+      if (!error.empty()) return std::nullopt;
+      options.separator = value[0];
+    } else if (name == "--jobs") {
+      std::size_t jobs = 0;
+      const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+      if (failure != std::errc() || end != value.data() + value.size() || jobs == 0 ||
+          jobs > kMaxJobs) {
+        error =
+            "--jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value + "'";
         return std::nullopt;
       }
-      options.separator = value[0];
-    } else if (value == "jsonl") {
-      options.format = Format::kJsonLines;
-    } else if (value == "csv") {
-      options.format = Format::kCsv;
+      options.jobs = jobs;
+    } else if (const auto format = InputFormatNamed(value)) {
+      if (name == "--format") {
+        options.format = *format == InputFormat::kCsv ? Format::kCsv : Format::kJsonLines;
+      } else {
+        options.input_format = *format;
+      }
     } else {
-      error = "--format is jsonl or csv, not '" + value + "'";
+      error = name + " is jsonl or csv, not '" + value + "'";
       return std::nullopt;
     }
   }
   return options;
 }
 
+InputFormat ChosenInputFormat(const BatchOptions& options) {
+  if (options.input_format) return *options.input_format;
+  std::string name = options.input;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name.ends_with(".csv") ? InputFormat::kCsv : InputFormat::kJsonLines;
+}
+
 std::string BatchUsage() {
-  return R"(Usage: cubic-batch [--separator C] [--format jsonl|csv] [FILE]
+  return R"(Usage: cubic-batch [OPTION]... [FILE]
 
 Solves the cubic equations A*x^3 + B*x^2 + C*x + D = 0 read from FILE (or
 standard input when FILE is missing or "-"), one equation a line, with
 Cardano's formula and the approximate method, exactly as the calculator does.
 
-Input: JSON Lines, one object a line with the coefficient texts as strings,
-e.g. {"A": "1", "B": "-6", "C": "11", "D": "-6"}. A missing member is the
-empty text; other members are ignored; blank lines are skipped.
+Input, chosen by --input-format (default: csv for a FILE ending in ".csv",
+otherwise jsonl):
+  jsonl  JSON Lines, one object a line with the coefficient texts as strings,
+         e.g. {"A": "1", "B": "-6", "C": "11", "D": "-6"}. A missing member is
+         the empty text; other members are ignored; blank lines are skipped.
+  csv    RFC 4180 with ";" between fields, as --format csv writes it: a header
+         row naming the columns A, B, C and D (in any order, once each; other
+         columns are ignored), then one equation a record.
+The input must be UTF-8; lines end in LF or CRLF.
 
 Output (UTF-8, one row per input line, in input order), chosen by --format:
   jsonl  (default) one JSON object a line with the members A, B, C, D, p, q,
@@ -90,20 +149,30 @@ Output (UTF-8, one row per input line, in input order), chosen by --format:
          the calculator shows, "" where it writes nothing) and error: null, or
          {"class": ..., "message": ...} when the solution failed.
   csv    RFC 4180 with ";" between fields and CRLF line ends, a header row,
-         the same columns, the error as "Class: message".
+         the same columns, the error as "Class: message". A coefficient text
+         that is no number and starts with =, +, -, @, tab or CR gets a "'"
+         before it, so that a spreadsheet does not run it as a formula.
 A line that is no such object gives an error of class InputError with the
 message "line N: <why>", and the run goes on.
 
 Options:
-  --separator C   the decimal separator of the numbers, one ASCII character
-                  (default: the locale's, from LC_ALL, LC_NUMERIC or LANG)
-  --format F      jsonl or csv
-  -h, --help      show this help and exit
-  --version       show the version and exit
+  --separator C       the decimal separator of the numbers, one printable
+                      ASCII character that is no digit, sign, space, e or E
+                      (default: the locale's, from LC_ALL, LC_NUMERIC or LANG)
+  --format F          the output: jsonl or csv
+  --input-format F    the input: jsonl or csv
+  --jobs N            solve on N threads (default: one per processor); the
+                      output is the same for every N
+  --progress          show the progress on standard error
+  --no-progress       do not (default: shown when standard error is a
+                      terminal and standard output is not)
+  -h, --help          show this help and exit
+  --version           show the version and exit
 
 Exit status: 0 when every line was an equation (solved or not), 1 when some
 line was rejected as InputError, 2 on a usage error or when FILE or the
-output cannot be read or written.
+output cannot be read or written. When the reader of the output goes away
+(as in "cubic-batch FILE | head"), the program ends quietly, by SIGPIPE.
 )";
 }
 

@@ -1,6 +1,7 @@
 // The command line of cubic-batch.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,25 +10,38 @@
 
 namespace cubic::batch {
 
+// How the input is read: one JSON object a line, or CSV with a header row.
+enum class InputFormat { kJsonLines, kCsv };
+
 struct BatchOptions {
   enum class Action { kSolve, kHelp, kVersion };
   Action action = Action::kSolve;
   Format format = Format::kJsonLines;
-  std::optional<char> separator;  // none: the user's locale decides
-  std::string input = "-";        // "-" is standard input
+  std::optional<InputFormat> input_format;  // none: from FILE's extension
+  std::optional<char> separator;            // none: the user's locale decides
+  std::string input = "-";                  // "-" is standard input
+  std::size_t jobs = 0;                     // 0: one per processor the process may use
+  std::optional<bool> progress;             // none: shown when standard error is a terminal
 };
 
 // Reads the arguments after the program name:
-//   [--separator C] [--format jsonl|csv] [FILE], --help (-h), --version
+//   [--separator C] [--format jsonl|csv] [--input-format jsonl|csv] [--jobs N]
+//   [--progress | --no-progress] [FILE], --help (-h), --version
 // Options may come in any order, also as --separator=C and --format=csv;
 // "--" ends the options; "-" as FILE is standard input; a repeated option
 // counts the last time. Returns the options, or nothing with `error` set to
 // a one-line message for a usage error, e.g. "unknown option '--fromat'",
-// "--separator takes one ASCII character, not 'ab'", "--format is jsonl or
-// csv, not 'xml'", "more than one FILE: 'a' and 'b'". Reading stops at
-// --help or --version: what follows them is not looked at.
+// "--separator takes one ASCII character, not 'ab'", "--separator '1' could
+// be read as part of a number", "--format is jsonl or csv, not 'xml'",
+// "--jobs takes a number from 1 to 1024, not 'x'", "more than one FILE: 'a'
+// and 'b'". Reading stops at --help or --version: what follows them is not
+// looked at.
 std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& arguments,
                                               std::string& error);
+
+// The input format the options ask for: --input-format, else CSV for a FILE
+// ending in ".csv" (in any case), else JSON Lines (standard input included).
+InputFormat ChosenInputFormat(const BatchOptions& options);
 
 // The text --help prints.
 std::string BatchUsage();

@@ -1,20 +1,18 @@
 #include "tools/batch_run.h"
 
-#include "tools/equation_line.h"
-#include "tools/line_reader.h"
-#include "tools/solve_row.h"
+#include <new>
+
+#include "tools/parallel_run.h"
+#include "tools/record_answer.h"
+#include "tools/record_reader.h"
 
 namespace cubic::batch {
 namespace {
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 // Hands the pending output to the sink before every read, so nothing
-// answered waits behind a read that blocks.
+// answered waits behind a read that blocks; counts the bytes read.
 class FlushBeforeRead final : public ByteSource {
  public:
   FlushBeforeRead(ByteSource& input, ByteSink& output, std::string& pending)
@@ -22,58 +20,66 @@ class FlushBeforeRead final : public ByteSource {
 
   std::size_t Read(char* buffer, std::size_t size) override {
     Flush();
-    return input_.Read(buffer, size);
+    const std::size_t got = input_.Read(buffer, size);
+    bytes_read_ += got;
+    return got;
   }
 
   void Flush() {
     if (pending_.empty()) return;
     output_.Write(pending_);
-    pending_.clear();
+    // A huge row's storage is given back rather than kept.
+    if (pending_.capacity() > 4 * kFlushBytes) {
+      pending_ = std::string();
+      pending_.reserve(2 * kFlushBytes);
+    } else {
+      pending_.clear();
+    }
   }
+
+  std::uint64_t BytesRead() const { return bytes_read_; }
 
  private:
   ByteSource& input_;
   ByteSink& output_;
   std::string& pending_;
+  std::uint64_t bytes_read_ = 0;
 };
 
-}  // namespace
-
-std::size_t RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer) {
+std::size_t RunOnThisThread(ByteSource& input, ByteSink& output, const RowWriter& writer,
+                            const RunSettings& settings) {
   std::string pending;
   pending.reserve(2 * kFlushBytes);
   FlushBeforeRead source(input, output, pending);
-  LineReader reader(source);
+  RecordReader reader(source, settings.input_format);
+  RecordAnswerer answerer(settings.input_format, reader.Layout(), writer);
 
-  // Kept across lines so that their storage is reused.
-  Line line;
-  CoefficientTexts coefficients;
-  FieldTexts fields;
-  Failure failure;
-  std::string why;
+  Record record;
   std::size_t rejected = 0;
-
-  const auto reject = [&](std::string_view reason) {
-    ++rejected;
-    writer.Rejected(pending, "line " + std::to_string(line.number) + ": " + std::string(reason));
-  };
-
+  std::size_t rows = 0;
+  // The first record before anything is written: an input refused as a
+  // whole (UTF-16, a CSV header without the coefficients) gets no output.
+  bool more = reader.Next(record);
   writer.Begin(pending);
-  while (reader.Next(line)) {
-    if (line.too_long) {
-      reject("longer than " + std::to_string(kMaxLineBytes) + " bytes");
-    } else if (IsBlank(line.text)) {
-      continue;
-    } else if (!ReadEquationLine(line.text, coefficients, why)) {
-      reject(why);
-    } else {
-      const bool solved = SolveRow(coefficients, fields, failure);
-      writer.Solved(pending, fields, solved ? nullptr : &failure);
-    }
+  for (; more; more = reader.Next(record)) {
+    if (!answerer.Answer(record, pending)) ++rejected;
     if (pending.size() >= kFlushBytes) source.Flush();
+    if (settings.progress != nullptr) {
+      settings.progress->Update(record.number, ++rows, source.BytesRead());
+    }
   }
   source.Flush();
   return rejected;
+}
+
+}  // namespace
+
+std::size_t RunBatch(ByteSource& input, ByteSink& output, const RowWriter& writer,
+                     const RunSettings& settings) {
+  if (settings.jobs > 1) {
+    if (const auto rejected = RunOnThreads(input, output, writer, settings)) return *rejected;
+  }
+  return RunOnThisThread(input, output, writer, settings);
 }
 
 }  // namespace cubic::batch

@@ -32,7 +32,12 @@ int InBinaryMode(int fd) { return fd; }
 class FileSource final : public ByteSource {
  public:
   FileSource(int fd, std::string name, bool owned)
-      : fd_(fd), name_(std::move(name)), owned_(owned) {}
+      : fd_(fd), name_(std::move(name)), owned_(owned) {
+    struct stat status {};
+    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+      size_ = static_cast<std::uint64_t>(status.st_size);
+    }
+  }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
   ~FileSource() override {
@@ -47,10 +52,13 @@ class FileSource final : public ByteSource {
     }
   }
 
+  std::uint64_t KnownSize() const override { return size_; }
+
  private:
   int fd_;
   std::string name_;
   bool owned_;
+  std::uint64_t size_ = 0;
 };
 
 class FileSink final : public ByteSink {
@@ -72,10 +80,27 @@ class FileSink final : public ByteSink {
   int fd_;
 };
 
+// True when `fd` is the regular file standard output writes to. Windows
+// gives no inode numbers, so there the check is left out.
+bool IsStandardOutput(int fd) {
+#ifdef _WIN32
+  (void)fd;
+  return false;
+#else
+  struct stat input {
+  }, output{};
+  return fstat(fd, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(input.st_mode) &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
   if (path == "-") {
+    if (IsStandardOutput(STDIN_FILENO)) {
+      throw IoError("standard input is also the output; write the rows to another file");
+    }
     return std::make_unique<FileSource>(InBinaryMode(STDIN_FILENO), "standard input", false);
   }
   const std::string name = "'" + path + "'";
@@ -86,18 +111,22 @@ std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
     close(fd);
     throw IoError("cannot open " + name + ": " + Reason(EISDIR));
   }
+  if (IsStandardOutput(fd)) {
+    close(fd);
+    throw IoError(name + " is also the output; write the rows to another file");
+  }
   return std::make_unique<FileSource>(fd, name, true);
 }
 
 std::unique_ptr<ByteSink> StandardOutput() {
+#ifndef _WIN32
+  // A closed standard output is told now, before a file opened for input
+  // takes its number.
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    throw IoError("cannot write the output: " + Reason(errno));
+  }
+#endif
   return std::make_unique<FileSink>(InBinaryMode(STDOUT_FILENO));
-}
-
-std::size_t StringSource::Read(char* buffer, std::size_t size) {
-  const std::size_t count = std::min({size, chunk_, bytes_.size() - offset_});
-  std::memcpy(buffer, bytes_.data() + offset_, count);
-  offset_ += count;
-  return count;
 }
 
 }  // namespace cubic::batch

@@ -1,8 +1,9 @@
 // Where the batch tool's bytes come from and go to: plain file descriptors,
-// read and written in large blocks, and an in-memory pair for tests.
+// read and written in large blocks.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,9 @@ class ByteSource {
   // 0 only at the end of the input. May return fewer bytes than are left
   // (a pipe returns what has arrived). Throws IoError.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // The number of bytes the input holds when that is known beforehand (a
+  // regular file), else 0.
+  virtual std::uint64_t KnownSize() const { return 0; }
 };
 
 class ByteSink {
@@ -34,34 +38,12 @@ class ByteSink {
 };
 
 // `path` opened for reading, or standard input for "-". Throws IoError for a
-// file that does not exist, cannot be read or is a directory.
+// file that does not exist, cannot be read or is a directory, and for a
+// regular file that is also standard output (same device and inode), which
+// would be read while it grows, without end.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output.
+// Standard output. Throws IoError when it is closed.
 std::unique_ptr<ByteSink> StandardOutput();
-
-// The whole of `bytes`, handed out `chunk` bytes at a time at most, so that
-// tests can split lines, CRLF pairs and byte-order marks across reads.
-class StringSource final : public ByteSource {
- public:
-  explicit StringSource(std::string bytes, std::size_t chunk = 65536)
-      : bytes_(std::move(bytes)), chunk_(chunk) {}
-  std::size_t Read(char* buffer, std::size_t size) override;
-
- private:
-  std::string bytes_;
-  std::size_t chunk_;
-  std::size_t offset_ = 0;
-};
-
-// Collects everything written.
-class StringSink final : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { text_ += bytes; }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
-};
 
 }  // namespace cubic::batch

@@ -4,22 +4,38 @@
 #include <array>
 
 #include "tools/byte_words.h"
+#include "tools/formula_guard.h"
 
 namespace cubic::batch {
 namespace {
 
 constexpr char kDelimiter = ';';
 constexpr std::string_view kRowEnd = "\r\n";
+constexpr std::size_t kCoefficientCount = 4;
 
-void AppendField(std::string& out, std::string_view text) {
-  const auto needs_quotes = [](char c) {
-    return c == kDelimiter || c == '"' || c == '\r' || c == '\n';
-  };
-  if (std::none_of(text.begin(), text.end(), needs_quotes)) {
-    out += text;
+// The bytes that put a field in quotes.
+constexpr std::array<bool, 256> kNeedsQuotes = [] {
+  std::array<bool, 256> table{};
+  table[static_cast<unsigned char>(kDelimiter)] = table['"'] = table['\r'] = table['\n'] = true;
+  return table;
+}();
+
+bool AnyNeedsGuard(const FieldTexts& fields) {
+  for (std::size_t i = 0; i < kCoefficientCount; ++i) {
+    if (NeedsFormulaGuard(fields.View(static_cast<Field>(i)))) return true;
+  }
+  return false;
+}
+
+// `prefix` goes before the text, inside the quotes if there are any.
+void AppendField(std::string& out, std::string_view text, std::string_view prefix = {}) {
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; })) {
+    out.append(prefix).append(text);
     return;
   }
   out += '"';
+  out += prefix;
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
@@ -33,13 +49,6 @@ void AppendError(std::string& out, std::string_view class_name, std::string_view
   error.append(class_name).append(": ").append(message);
   AppendField(out, error);
 }
-
-// The bytes that put a field in quotes.
-constexpr std::array<bool, 256> kNeedsQuotes = [] {
-  std::array<bool, 256> table{};
-  table[static_cast<unsigned char>(kDelimiter)] = table['"'] = table['\r'] = table['\n'] = true;
-  return table;
-}();
 
 // Writes a row in one go, straight into place, as long as no field needs
 // quotes (nearly always); otherwise leaves `out` as it was and returns false.
@@ -93,7 +102,7 @@ class PlainRow {
 
 }  // namespace
 
-void CsvWriter::Begin(std::string& out) {
+void CsvWriter::Begin(std::string& out) const {
   for (const FieldNames& names : kFieldNames) {
     out += names.column;
     out += kDelimiter;
@@ -102,17 +111,25 @@ void CsvWriter::Begin(std::string& out) {
   out += kRowEnd;
 }
 
-void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) {
-  if (PlainRow().Append(out, fields, failure)) return;
+void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const {
+  if (!AnyNeedsGuard(fields) && PlainRow().Append(out, fields, failure)) return;
+  ReserveForLongTexts(out, fields, failure, [](std::string_view text) {
+    return text.size() + 3 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+  });
   for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
-    AppendField(out, fields.View(static_cast<Field>(i)));
+    const std::string& text = fields.View(static_cast<Field>(i));
+    // Only the echoed coefficients are the user's texts. The results are
+    // the program's own (a number, or "a + i * b" for a complex root) and
+    // stay as they are.
+    const bool guard = i < kCoefficientCount && NeedsFormulaGuard(text);
+    AppendField(out, text, guard ? "'" : "");
     out += kDelimiter;
   }
   if (failure != nullptr) AppendError(out, failure->class_name, failure->message);
   out += kRowEnd;
 }
 
-void CsvWriter::Rejected(std::string& out, std::string_view message) {
+void CsvWriter::Rejected(std::string& out, std::string_view message) const {
   out.append(kFieldNames.size(), kDelimiter);
   AppendError(out, kInputErrorClass, message);
   out += kRowEnd;

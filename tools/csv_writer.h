@@ -16,9 +16,9 @@ namespace cubic::batch {
 //   '}'"
 class CsvWriter final : public RowWriter {
  public:
-  void Begin(std::string& out) override;
-  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) override;
-  void Rejected(std::string& out, std::string_view message) override;
+  void Begin(std::string& out) const override;
+  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
+  void Rejected(std::string& out, std::string_view message) const override;
 };
 
 }  // namespace cubic::batch

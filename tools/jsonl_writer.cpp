@@ -21,17 +21,81 @@ const std::array<std::string, kFieldCount> kMemberStarts = [] {
   return starts;
 }();
 
+// The bytes a JSON string cannot hold as they are.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+  table['"'] = table['\\'] = true;
+  return table;
+}();
+
+constexpr bool NeedsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
+
+// The size of `text` escaped, exact for ASCII, a lower bound otherwise.
+std::size_t EscapedSize(std::string_view text) {
+  std::size_t size = 0;
+  for (const char c : text) {
+    const bool short_form =
+        c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t';
+    size += short_form ? 2 : static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
+  }
+  return size;
+}
+
+// The escapes of nlohmann-json's dump, for ASCII text: short forms where
+// JSON has them, \u00xx for the other control characters.
+void AppendEscapedAscii(std::string& out, std::string_view text) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += "\\u00";
+          out += kHex[static_cast<unsigned char>(c) >> 4];
+          out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+}
+
 // Appends `text` as the inside of a JSON string. Nearly every text is a
 // number or a message without quotes, backslashes or control characters,
-// and is copied as it is; the rest is escaped by nlohmann-json itself. Texts
-// are valid UTF-8 (the input was checked); should one not be, its bad bytes
-// become U+FFFD rather than the output becoming invalid.
+// and is copied as it is. ASCII text is escaped in place, without the copies
+// a JSON value would take (a text may be megabytes); the rest is escaped by
+// nlohmann-json itself. Texts are valid UTF-8 (the input was checked);
+// should one not be, its bad bytes become U+FFFD rather than the output
+// becoming invalid.
 void AppendEscaped(std::string& out, std::string_view text) {
-  const auto needs_escape = [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
-  };
-  if (std::none_of(text.begin(), text.end(), needs_escape)) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return NeedsEscape(c); })) {
     out += text;
+    return;
+  }
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    AppendEscapedAscii(out, text);
     return;
   }
   const std::string quoted =
@@ -46,14 +110,6 @@ void AppendError(std::string& out, std::string_view class_name, std::string_view
   AppendEscaped(out, message);
   out += "\"}";
 }
-
-// The bytes AppendEscaped would change.
-constexpr std::array<bool, 256> kNeedsEscape = [] {
-  std::array<bool, 256> table{};
-  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
-  table['"'] = table['\\'] = true;
-  return table;
-}();
 
 // Writes a row in one go, straight into place, as long as no text needs
 // escaping (nearly always); otherwise leaves `out` as it was and returns
@@ -114,8 +170,10 @@ class PlainRow {
 
 }  // namespace
 
-void JsonLinesWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) {
+void JsonLinesWriter::Solved(std::string& out, const FieldTexts& fields,
+                             const Failure* failure) const {
   if (PlainRow().Append(out, fields, failure)) return;
+  ReserveForLongTexts(out, fields, failure, EscapedSize);
   for (std::size_t i = 0; i < kMemberStarts.size(); ++i) {
     out += kMemberStarts[i];
     AppendEscaped(out, fields.View(static_cast<Field>(i)));
@@ -129,7 +187,7 @@ void JsonLinesWriter::Solved(std::string& out, const FieldTexts& fields, const F
   out += "}\n";
 }
 
-void JsonLinesWriter::Rejected(std::string& out, std::string_view message) {
+void JsonLinesWriter::Rejected(std::string& out, std::string_view message) const {
   out += '{';
   AppendError(out, kInputErrorClass, message);
   out += "}\n";

@@ -14,9 +14,9 @@ namespace cubic::batch {
 // The text is what nlohmann-json's compact dump of the same object gives.
 class JsonLinesWriter final : public RowWriter {
  public:
-  void Begin(std::string&) override {}
-  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) override;
-  void Rejected(std::string& out, std::string_view message) override;
+  void Begin(std::string&) const override {}
+  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
+  void Rejected(std::string& out, std::string_view message) const override;
 };
 
 }  // namespace cubic::batch

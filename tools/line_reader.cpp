@@ -1,6 +1,7 @@
 #include "tools/line_reader.h"
 
 #include <cstring>
+#include <new>
 
 namespace cubic::batch {
 namespace {
@@ -22,18 +23,31 @@ bool LineReader::Refill() {
 }
 
 void LineReader::Keep(std::string_view piece) {
-  if (too_long_) return;
+  if (too_long_ || unheld_) return;
   if (spanning_.size() + piece.size() > max_line_bytes_) {
     too_long_ = true;
-    spanning_.clear();
+    spanning_ = std::string();
     return;
   }
-  spanning_ += piece;
+  try {
+    spanning_ += piece;
+  } catch (const std::bad_alloc&) {
+    // Under a memory limit: the line is skipped and told as such, the run
+    // goes on with the next one.
+    unheld_ = true;
+    spanning_ = std::string();
+  }
 }
 
 bool LineReader::Next(Line& line) {
-  spanning_.clear();
+  // A long line's storage is given back rather than kept for the next.
+  if (spanning_.capacity() > kBlockBytes) {
+    spanning_ = std::string();
+  } else {
+    spanning_.clear();
+  }
   too_long_ = false;
+  unheld_ = false;
   bool started = false;  // some byte of this line (or its "\n") was seen
   std::string_view text;
   for (;;) {
@@ -53,7 +67,7 @@ bool LineReader::Next(Line& line) {
     }
     const std::string_view piece(first, static_cast<std::size_t>(newline - first));
     begin_ += piece.size() + 1;
-    if (spanning_.empty() && !too_long_ && piece.size() <= max_line_bytes_) {
+    if (spanning_.empty() && !too_long_ && !unheld_ && piece.size() <= max_line_bytes_) {
       text = piece;  // the common case: the whole line lies in the block
     } else {
       Keep(piece);
@@ -64,8 +78,10 @@ bool LineReader::Next(Line& line) {
 
   line.number = ++number_;
   line.too_long = too_long_;
-  if (too_long_) text = {};
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  line.unheld = unheld_;
+  if (too_long_ || unheld_) text = {};
+  line.crlf = !text.empty() && text.back() == '\r';
+  if (line.crlf) text.remove_suffix(1);
   if (line.number == 1 && text.starts_with(kByteOrderMark))
     text.remove_prefix(kByteOrderMark.size());
   line.text = text;

@@ -25,6 +25,11 @@ struct Line {
   std::size_t number = 0;
   // The line had more than the reader's limit of bytes; they were skipped.
   bool too_long = false;
+  // The line could not be held: memory ran out while it was gathered. Its
+  // bytes were skipped; text is empty.
+  bool unheld = false;
+  // The line ended in "\r\n" (the "\r" is not part of text).
+  bool crlf = false;
 };
 
 class LineReader {
@@ -51,6 +56,7 @@ class LineReader {
   std::size_t number_ = 0;
   std::string spanning_;  // a line that did not fit in one block
   bool too_long_ = false;
+  bool unheld_ = false;
 };
 
 }  // namespace cubic::batch

@@ -1,11 +1,19 @@
 // cubic-batch: the solver without a window. Reads the options, takes the
 // decimal separator from them or from the user's locale, and runs the batch.
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
+#include "tools/available_processors.h"
 #include "tools/batch_options.h"
 #include "tools/batch_run.h"
 #include "user_locale/user_decimal_separator.h"
@@ -13,6 +21,13 @@
 namespace {
 
 constexpr int kUsageError = 2;
+
+// The display only where someone watches it, and not when the rows go to
+// the same terminal, where it would be written over them.
+bool ShowsProgress(const cubic::batch::BatchOptions& options) {
+  if (options.progress) return *options.progress;
+  return isatty(2) && !isatty(1);
+}
 
 }  // namespace
 
@@ -24,27 +39,34 @@ int main(int argc, char** argv) {
     std::cerr << "cubic-batch: " << error << "\nTry 'cubic-batch --help' for more information.\n";
     return kUsageError;
   }
-  if (options->action == BatchOptions::Action::kHelp) {
-    std::cout << BatchUsage();
-    return 0;
-  }
-  if (options->action == BatchOptions::Action::kVersion) {
-    std::cout << "cubic-batch " CUBIC_VERSION "\n";
-    return 0;
-  }
 
-  cubic::InitFloatingPoint();
-  // --separator, or the user's separator read as the window reads it.
-  if (options->separator) {
-    cubic::SetLocaleDecimalSeparator(std::string(1, *options->separator));
-  } else {
-    cubic::ReadUserDecimalSeparator();
-  }
   try {
-    const auto input = OpenInput(options->input);
     const auto output = StandardOutput();
+    if (options->action == BatchOptions::Action::kHelp) {
+      output->Write(BatchUsage());
+      return 0;
+    }
+    if (options->action == BatchOptions::Action::kVersion) {
+      output->Write("cubic-batch " CUBIC_VERSION "\n");
+      return 0;
+    }
+
+    cubic::InitFloatingPoint();
+    // --separator, or the user's separator read as the window reads it.
+    if (options->separator) {
+      cubic::SetLocaleDecimalSeparator(std::string(1, *options->separator));
+    } else {
+      cubic::ReadUserDecimalSeparator();
+    }
+    const auto input = OpenInput(options->input);
     const auto writer = MakeRowWriter(options->format);
-    return RunBatch(*input, *output, *writer) == 0 ? 0 : 1;
+    RunSettings settings;
+    settings.input_format = ChosenInputFormat(*options);
+    settings.jobs = options->jobs > 0 ? options->jobs : AvailableProcessors();
+    std::unique_ptr<Progress> progress;
+    if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input->KnownSize());
+    settings.progress = progress.get();
+    return RunBatch(*input, *output, *writer, settings) == 0 ? 0 : 1;
   } catch (const IoError& failure) {
     std::cerr << "cubic-batch: " << failure.what() << '\n';
     return kUsageError;

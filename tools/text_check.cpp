@@ -50,17 +50,21 @@ std::optional<TextFault> FindTextFault(std::string_view text) {
         continue;
       }
     }
+    while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) ++at;
+    if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
     if (byte == 0) return TextFault{TextFault::Kind::kNulByte, at};
-    if (byte < 0x80) {
-      ++at;
-      continue;
-    }
     const std::size_t length = SequenceLength(text, at);
     if (length == 0) return TextFault{TextFault::Kind::kInvalidUtf8, at};
     at += length;
   }
   return std::nullopt;
+}
+
+std::string DescribeTextFault(const TextFault& fault) {
+  const std::string column = std::to_string(fault.offset + 1);
+  return fault.kind == TextFault::Kind::kNulByte ? "NUL byte at column " + column
+                                                 : "invalid UTF-8 at column " + column;
 }
 
 }  // namespace cubic::batch

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace cubic::batch {
@@ -21,5 +22,8 @@ struct TextFault {
 //   "a\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82" -> kInvalidUtf8 at the
 //   first byte of the bad sequence
 std::optional<TextFault> FindTextFault(std::string_view text);
+
+// "NUL byte at column N" or "invalid UTF-8 at column N", columns from 1.
+std::string DescribeTextFault(const TextFault& fault);
 
 }  // namespace cubic::batch

@@ -16,7 +16,19 @@ struct OptionsCase {
 void PrintTo(const OptionsCase& c, std::ostream* out) { *out << c.name; }
 
 BatchOptions Solve(Format format, std::optional<char> separator, std::string input) {
-  return {Action::kSolve, format, separator, std::move(input)};
+  BatchOptions options;
+  options.format = format;
+  options.separator = separator;
+  options.input = std::move(input);
+  return options;
+}
+
+BatchOptions With(BatchOptions options, std::optional<InputFormat> input_format, std::size_t jobs,
+                  std::optional<bool> progress) {
+  options.input_format = input_format;
+  options.jobs = jobs;
+  options.progress = progress;
+  return options;
 }
 
 BatchOptions Only(Action action) {
@@ -42,7 +54,13 @@ const OptionsCase kValidCases[] = {
     {"DoubleDashEndsOptions",
      {"--", "--format"},
      Solve(Format::kJsonLines, std::nullopt, "--format")},
-    {"SeparatorThatLooksLikeAnOption", {"--separator", "-"}, Solve(Format::kJsonLines, '-', "-")},
+    {"SeparatorThatLooksLikeAnOption", {"--separator", "/"}, Solve(Format::kJsonLines, '/', "-")},
+    {"JobsInputFormatProgress",
+     {"--jobs", "3", "--input-format=csv", "--progress", "in.txt"},
+     With(Solve(Format::kJsonLines, std::nullopt, "in.txt"), InputFormat::kCsv, 3, true)},
+    {"NoProgressLastCounts",
+     {"--progress", "--jobs=1", "--no-progress", "--input-format", "jsonl"},
+     With(Solve(Format::kJsonLines, std::nullopt, "-"), InputFormat::kJsonLines, 1, false)},
     {"Help", {"--help", "--bogus"}, Only(Action::kHelp)},
     {"ShortHelp", {"in.jsonl", "-h"}, Only(Action::kHelp)},
     {"Version", {"--version"}, Only(Action::kVersion)},
@@ -60,6 +78,9 @@ TEST_P(ValidOptionsTest, Reads) {
   EXPECT_EQ(options->format, c.options.format);
   EXPECT_EQ(options->separator, c.options.separator);
   EXPECT_EQ(options->input, c.options.input);
+  EXPECT_EQ(options->input_format, c.options.input_format);
+  EXPECT_EQ(options->jobs, c.options.jobs);
+  EXPECT_EQ(options->progress, c.options.progress);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ValidOptionsTest, ::testing::ValuesIn(kValidCases),
@@ -85,7 +106,26 @@ const UsageErrorCase kUsageErrors[] = {
     {"NonAsciiSeparator",
      {"--separator", "\xD9\xAB"},
      "--separator takes one ASCII character, not '\xD9\xAB'"},
+    // A separator that a number text may hold besides it would change the
+    // numbers read: "1" as separator reads "115" for 1.5.
+    {"DigitSeparator", {"--separator", "1"}, "--separator '1' could be read as part of a number"},
+    {"ExponentSeparator", {"--separator=e"}, "--separator 'e' could be read as part of a number"},
+    {"CapitalExponentSeparator",
+     {"--separator=E"},
+     "--separator 'E' could be read as part of a number"},
+    {"PlusSeparator", {"--separator=+"}, "--separator '+' could be read as part of a number"},
+    {"MinusSeparator", {"--separator", "-"}, "--separator '-' could be read as part of a number"},
+    {"BlankSeparator", {"--separator", " "}, "--separator ' ' could be read as part of a number"},
+    {"TabSeparator", {"--separator", "\t"}, "--separator takes a printable character, not 0x09"},
+    {"ControlSeparator",
+     {"--separator", "\x01"},
+     "--separator takes a printable character, not 0x01"},
+    {"DelSeparator", {"--separator", "\x7F"}, "--separator takes a printable character, not 0x7F"},
     {"UnknownFormat", {"--format", "xml"}, "--format is jsonl or csv, not 'xml'"},
+    {"UnknownInputFormat", {"--input-format", "tsv"}, "--input-format is jsonl or csv, not 'tsv'"},
+    {"JobsZero", {"--jobs", "0"}, "--jobs takes a number from 1 to 1024, not '0'"},
+    {"JobsNotANumber", {"--jobs=2x"}, "--jobs takes a number from 1 to 1024, not '2x'"},
+    {"JobsTooMany", {"--jobs=1025"}, "--jobs takes a number from 1 to 1024, not '1025'"},
     {"FormatInCapitals", {"--format=CSV"}, "--format is jsonl or csv, not 'CSV'"},
     {"TwoFiles", {"a.jsonl", "b.jsonl"}, "more than one FILE: 'a.jsonl' and 'b.jsonl'"},
 };
@@ -101,6 +141,20 @@ TEST_P(UsageErrorTest, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest, ::testing::ValuesIn(kUsageErrors),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChosenInputFormat, FollowsTheOptionThenTheExtension) {
+  const auto chosen = [](std::vector<std::string> arguments) {
+    std::string error;
+    return ChosenInputFormat(*ParseBatchOptions(arguments, error));
+  };
+  EXPECT_EQ(chosen({}), InputFormat::kJsonLines);
+  EXPECT_EQ(chosen({"in.jsonl"}), InputFormat::kJsonLines);
+  EXPECT_EQ(chosen({"results.csv"}), InputFormat::kCsv);
+  EXPECT_EQ(chosen({"RESULTS.CSV"}), InputFormat::kCsv);
+  EXPECT_EQ(chosen({"csv"}), InputFormat::kJsonLines);
+  EXPECT_EQ(chosen({"--input-format", "jsonl", "results.csv"}), InputFormat::kJsonLines);
+  EXPECT_EQ(chosen({"--input-format", "csv", "-"}), InputFormat::kCsv);
+}
 
 }  // namespace
 }  // namespace cubic::batch

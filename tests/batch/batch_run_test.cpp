@@ -1,8 +1,12 @@
 #include "tools/batch_run.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "solver/decimal_separator.h"
+#include "tests/batch/string_streams.h"
 
 namespace cubic::batch {
 namespace {
@@ -152,17 +156,68 @@ class LineByLineSource final : public ByteSource {
 
 TEST(RunBatch, AnswersEachLineBeforeReadingTheNext) {
   SetLocaleDecimalSeparator(".");
-  StringSink output;
-  LineByLineSource input({kQuadratic + "\n", "[]\n", kCubeRootsOfOne + "\n"}, output);
-  const auto writer = MakeRowWriter(Format::kJsonLines);
-  RunBatch(input, output, *writer);
-  const std::vector<std::size_t>& sizes = input.OutputSizes();
-  ASSERT_EQ(sizes.size(), 4u);
-  EXPECT_EQ(sizes[0], 0u);
-  for (std::size_t i = 1; i < sizes.size(); ++i) {
-    EXPECT_GT(sizes[i], sizes[i - 1]) << "nothing written for line " << i;
+  for (const std::size_t jobs : {1, 2}) {
+    StringSink output;
+    LineByLineSource input({kQuadratic + "\n", "[]\n", kCubeRootsOfOne + "\n"}, output);
+    const auto writer = MakeRowWriter(Format::kJsonLines);
+    RunSettings settings;
+    settings.jobs = jobs;
+    RunBatch(input, output, *writer, settings);
+    const std::vector<std::size_t>& sizes = input.OutputSizes();
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes[0], 0u);
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+      EXPECT_GT(sizes[i], sizes[i - 1]) << "nothing written for line " << i << ", jobs " << jobs;
+    }
+    EXPECT_EQ(sizes.back(), output.Text().size());
   }
-  EXPECT_EQ(sizes.back(), output.Text().size());
+}
+
+// Lines of every kind, many blocks' worth: the rows, their order and the
+// count of input errors are the same on any number of threads, however the
+// input arrives.
+TEST(RunBatch, SameRowsOnAnyNumberOfThreads) {
+  const std::string kinds[] = {kCubeRootsOfOne,
+                               kQuadratic,
+                               kEmptyB,
+                               "",
+                               "  ",
+                               "[1]",
+                               "{\"A\": 1}",
+                               R"({"A": "2", "B": "-3", "C": "0", "D": "0"})",
+                               R"({"A": "1E309"})",
+                               R"({"A": "1", "B": "=1+2", "C": "\"", "D": "-0.5"})",
+                               "{\"A\": \"\xFF\"}"};
+  std::string input;
+  std::uint32_t state = 7;
+  for (int i = 0; i < 30000; ++i) {
+    state = state * 1664525 + 1013904223;
+    input += kinds[(state >> 16) % std::size(kinds)];
+    input += (state & 1) != 0 ? "\r\n" : "\n";
+  }
+  SetLocaleDecimalSeparator(".");
+  for (const Format format : {Format::kJsonLines, Format::kCsv}) {
+    const auto writer = MakeRowWriter(format);
+    std::string expected;
+    std::size_t expected_rejected = 0;
+    for (const std::size_t jobs : {1, 2, 5}) {
+      for (const std::size_t chunk : {65536, 1000}) {
+        StringSource source(input, chunk);
+        StringSink output;
+        RunSettings settings;
+        settings.jobs = jobs;
+        const std::size_t rejected = RunBatch(source, output, *writer, settings);
+        if (expected.empty()) {
+          expected = output.Text();
+          expected_rejected = rejected;
+          continue;
+        }
+        EXPECT_EQ(rejected, expected_rejected) << jobs << " jobs, reads of " << chunk;
+        EXPECT_TRUE(output.Text() == expected) << jobs << " jobs, reads of " << chunk;
+      }
+    }
+    EXPECT_GT(expected_rejected, 1000u);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The program as a user runs it: options, exit status, messages, and the
 // decimal separator taken from the locale.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -8,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/batch/run_tool.h"
+#include "tools/progress.h"
 
 namespace cubic::batch {
 namespace {
@@ -55,12 +60,7 @@ const StatusCase kStatusCases[] = {
      R"({"error":{"class":"InputError","message":"line 1: )",
      ""},
     {"StandardInputAsDash", {"--format", "csv", "-"}, kCubeRootsOfOne, 0, "A;B;C;D;p;q;", ""},
-    {"Help",
-     {"--help"},
-     "",
-     0,
-     "Usage: cubic-batch [--separator C] [--format jsonl|csv] [FILE]\n",
-     ""},
+    {"Help", {"--help"}, "", 0, "Usage: cubic-batch [OPTION]... [FILE]\n", ""},
     {"Version", {"--version"}, "", 0, "cubic-batch " CUBIC_VERSION "\n", ""},
     {"UnknownOption",
      {"--fromat", "csv"},
@@ -87,6 +87,25 @@ const StatusCase kStatusCases[] = {
      "",
      "cubic-batch: cannot open 'no-such-file.jsonl': No such file or directory\n"},
     {"DirectoryAsFile", {"/"}, "", 2, "", "cubic-batch: cannot open '/': Is a directory\n"},
+    // 2x^3 - 3x^2 has the double root 0 and the root 1.5; with "1" as the
+    // separator "1.5" would read as 115.
+    {"SeparatorThatIsADigit",
+     {"--separator", "1"},
+     R"({"A": "2", "B": "-3", "C": "0", "D": "0"})"
+     "\n",
+     2,
+     "",
+     "cubic-batch: --separator '1' could be read as part of a number\n"},
+    {"SeparatorThatIsBlank", {"--separator", " "}, kCubeRootsOfOne, 2, "", "part of a number"},
+    {"JobsOfNone", {"--jobs", "0"}, kCubeRootsOfOne, 2, "", "--jobs takes a number"},
+    {"CsvIn", {"--input-format", "csv"}, "B;A;C;D\n0;1;0;-1\n", 0, R"({"A":"1","B":"0")", ""},
+    {"CsvHeaderWithoutD",
+     {"--input-format=csv"},
+     "A;B;C\n1;0;0\n",
+     2,
+     "",
+     "cubic-batch: line 1: the CSV header has no column \"D\"\n"},
+    {"ProgressForcedOnAShortRun", {"--progress", "--jobs", "2"}, kCubeRootsOfOne, 0, "{", ""},
 };
 
 class StatusTest : public ::testing::TestWithParam<StatusCase> {};
@@ -168,6 +187,124 @@ TEST(CubicBatch, ReadsTheNamedFileAndSolvesTheExample) {
   std::size_t failures = 0;
   for (const std::string& row : rows) failures += !nlohmann::json::parse(row)["error"].is_null();
   EXPECT_EQ(failures, 1u) << "the example has one invalid text";
+}
+
+// Runs `command` with "PROGRAM" replaced by the tool's path, in sh; returns
+// the exit status, or 128 + the signal that ended the command.
+int Shell(std::string command) {
+  command.replace(command.find("PROGRAM"), 7, "'" CUBIC_BATCH_PROGRAM "'");
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Temporary(const std::string& name) {
+  return ::testing::TempDir() + "cubic-batch-" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Output that cannot be written is an error of status 2 with a message, for
+// rows, help and version alike; so is a closed standard output.
+TEST(CubicBatch, UnwritableOutputFailsWithAMessage) {
+  const std::string err = Temporary("err");
+  const std::string example = "'" CUBIC_BATCH_EXAMPLE "'";
+  const std::pair<std::string, std::string> runs[] = {
+      {"PROGRAM " + example + " >/dev/full", "No space left on device"},
+      {"PROGRAM --help >/dev/full", "No space left on device"},
+      {"PROGRAM --version >/dev/full", "No space left on device"},
+      {"PROGRAM --version >&-", "Bad file descriptor"},
+      {"PROGRAM --help >&-", "Bad file descriptor"},
+      {"PROGRAM --jobs 2 " + example + " >&-", "Bad file descriptor"},
+  };
+  for (const auto& [command, reason] : runs) {
+    EXPECT_EQ(Shell(command + " 2>" + err), 2) << command;
+    EXPECT_EQ(ReadAll(err), "cubic-batch: cannot write the output: " + reason + "\n") << command;
+  }
+  std::remove(err.c_str());
+}
+
+// "cubic-batch f >> f" would read its own rows without end.
+TEST(CubicBatch, RefusesAnInputThatIsTheOutput) {
+  const std::string file = Temporary("same.jsonl");
+  const std::string err = Temporary("err");
+  std::ofstream(file, std::ios::binary) << kCubeRootsOfOne;
+  EXPECT_EQ(Shell("PROGRAM '" + file + "' >>'" + file + "' 2>" + err), 2);
+  EXPECT_EQ(ReadAll(err),
+            "cubic-batch: '" + file + "' is also the output; write the rows to another file\n");
+  EXPECT_EQ(Shell("PROGRAM <'" + file + "' >>'" + file + "' 2>" + err), 2);
+  EXPECT_EQ(ReadAll(err),
+            "cubic-batch: standard input is also the output; write the rows to another file\n");
+  EXPECT_EQ(ReadAll(file), kCubeRootsOfOne);
+  // A terminal or /dev/null on both sides is no such loop.
+  EXPECT_EQ(Shell("PROGRAM </dev/null >/dev/null 2>" + err), 0);
+  std::remove(file.c_str());
+  std::remove(err.c_str());
+}
+
+// Like cat or grep, the tool ends quietly, by SIGPIPE, when the reader of
+// its output goes away.
+TEST(CubicBatch, EndsBySigpipeWhenTheReaderGoesAway) {
+  const std::string file = Temporary("many.jsonl");
+  const std::string err = Temporary("err");
+  const std::string status = Temporary("status");
+  {
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 20000; ++i) out << kCubeRootsOfOne;
+  }
+  for (const char* jobs : {"1", "2"}) {
+    Shell("(PROGRAM --jobs " + std::string(jobs) + " '" + file + "' 2>" + err + "; echo $? >" +
+          status + ") | head -c 1 >/dev/null");
+    EXPECT_EQ(ReadAll(status), "141\n") << jobs;
+    EXPECT_EQ(ReadAll(err), "") << jobs;
+  }
+  std::remove(file.c_str());
+  std::remove(err.c_str());
+  std::remove(status.c_str());
+}
+
+// Under a memory limit a line too long to hold becomes its own InputError
+// row, and the lines after it are still answered.
+TEST(CubicBatch, ALineTooLongForTheMemoryLimitIsARow) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+  const std::string file = Temporary("long.jsonl");
+  const std::string out = Temporary("out");
+  {
+    std::ofstream input(file, std::ios::binary);
+    for (int i = 0; i < 3; ++i) input << kCubeRootsOfOne;
+    input << R"({"A": ")";
+    for (int i = 0; i < 8 * 1024 * 1024 - 8; ++i) input << "\\\"";
+    input << "\"}\n";
+    for (int i = 0; i < 3; ++i) input << kCubeRootsOfOne;
+  }
+  for (const char* jobs : {"1", "2"}) {
+    EXPECT_EQ(
+        Shell("ulimit -v 100000; PROGRAM --jobs " + std::string(jobs) + " '" + file + "' >" + out),
+        1);
+    const std::vector<std::string> rows = SplitLines(ReadAll(out));
+    ASSERT_EQ(rows.size(), 7u) << jobs;
+    for (const std::size_t i : {0, 1, 2, 4, 5, 6}) {
+      EXPECT_TRUE(rows[i].starts_with(R"({"A":"1","B":"0","C":"0","D":"-1",)")) << i;
+    }
+    EXPECT_EQ(rows[3],
+              R"({"error":{"class":"InputError","message":"line 4: too long to hold in memory"}})");
+  }
+  std::remove(file.c_str());
+  std::remove(out.c_str());
+}
+
+TEST(Progress, ShowsLinesPercentageTimeLeftAndRate) {
+  EXPECT_EQ(Progress::Text(1200000, 1200000, 40, 100, 2.0),
+            "cubic-batch: 1200000 lines, 40 %, 3 s left, 600000 equations/s");
+  EXPECT_EQ(Progress::Text(1200000, 1000000, 5000, 0, 2.0),
+            "cubic-batch: 1200000 lines, 500000 equations/s");
+  EXPECT_EQ(Progress::Text(7, 7, 0, 100, 0.0), "cubic-batch: 7 lines");
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ const AcceptCase kAcceptCases[] = {
     {"OtherMembersOfAnyKindAreIgnored",
      R"({"note": "three real roots", "x": -1.5e300, "i": 123456789012345678901234567890, "y": [1, {"A": 2}], "z": null, "A": "1"})",
      {"1", "", "", ""}},
+    {"NumbersBeyondTheDoubleRangeInOtherMembers",
+     "{\"A\": \"1\", \"x\": 1e999, \"y\": [-2E+400, {\"z\": 9" + std::string(400, '9') +
+         "}], \"s\": \"1e999\", \"B\": \"2\"}",
+     {"1", "2", "", ""}},
     {"NamesAreCaseSensitive", R"({"a": 1, "b": [], "A": "2"})", {"2", "", "", ""}},
     {"NestedAMemberIsNotACoefficient", R"({"x": {"A": 5, "B": [true]}})", {"", "", "", ""}},
     {"WhitespaceAroundTheObject", " \t{ \"A\" : \"1\" } \t", {"1", "", "", ""}},
@@ -110,10 +114,14 @@ const RejectCase kRejectCases[] = {
      "invalid JSON at column 8: unexpected '{'; expected string literal"},
     // The parser holds numbers as doubles and gives up beyond their range,
     // even in a member that would be ignored.
-    {"NumberBeyondTheDoubleRange", R"({"A": "1", "x": 1e999})",
-     "number out of range at column 17: 1e999"},
-    {"LongNumberBeyondTheDoubleRange", "{\"x\": -9" + std::string(400, '9') + "}",
-     "number out of range at column 7: -99999999999999999999999..."},
+    {"NumberBeyondTheDoubleRangeForA", R"({"x": 1e999, "A": 1e999})",
+     "number out of range at column 19: 1e999"},
+    {"LongNumberBeyondTheDoubleRangeForD",
+     "{\"x\": [1e999], \"D\": -9" + std::string(400, '9') + "}",
+     "number out of range at column 21: -99999999999999999999999..."},
+    {"NumberBeyondTheDoubleRangeAsTheLine", "-1E400", "number out of range at column 1: -1E400"},
+    {"NumberBeyondTheDoubleRangeThenBadJson", R"({"x": 1e999, "A": "1",})",
+     "invalid JSON at column 23: unexpected '}'; expected string literal"},
 };
 
 class RejectTest : public ::testing::TestWithParam<RejectCase> {};

@@ -6,6 +6,7 @@
 
 #include "solver/decimal_separator.h"
 #include "tests/batch/run_tool.h"
+#include "tests/batch/string_streams.h"
 #include "tools/batch_run.h"
 #include "tools/line_reader.h"
 
@@ -51,8 +52,16 @@ const HostileLine kHostileLines[] = {
     {"CarriageReturns", "\r\r", Expect::kRejected, "invalid JSON at column"},
     {"EndOfFileCharacter", "\x1A", Expect::kRejected, "invalid JSON at column 1"},
     {"FormFeed", "\f", Expect::kRejected, "invalid JSON at column 1"},
+    // Other members are ignored, also when their numbers exceed the double
+    // range; where a coefficient's text belongs such a number is named.
     {"HugeNumberInAnIgnoredMember", "{\"n\": 1" + std::string(100000, '0') + ", \"A\": \"1\"}",
-     Expect::kRejected, "number out of range at column 7: 1000000"},
+     Expect::kSolved, "EConvertError"},
+    {"HugeNumbersDeepInIgnoredMembers",
+     R"({"n": [1e999, {"m": -2E+400}], "A": "1", "B": "0", "C": "0", "D": "0", "o": 1e999})",
+     Expect::kSolved, ""},
+    {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kRejected,
+     "number out of range at column 19: -1e999"},
+    {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "number out of range at column 1: 1e999"},
     {"LongNumberInAnIgnoredMember", "{\"n\": 1" + std::string(300, '0') + ", \"A\": \"1\"}",
      Expect::kSolved, "EConvertError"},
     {"OnlyAClosingBrace", "}", Expect::kRejected, "invalid JSON at column 1"},
@@ -90,7 +99,7 @@ std::vector<Row> ReadRows(const std::string& output) {
 
 // Every hostile line between good ones, with `line_end` after each line.
 // Checks that the rows come one per line that is not blank, in input order.
-void CheckMixture(const std::string& line_end, const std::string& start) {
+void CheckMixture(const std::string& line_end, const std::string& start, std::size_t jobs = 1) {
   std::string input = start;
   std::vector<Row> expected;
   std::size_t number = 0;
@@ -114,7 +123,9 @@ void CheckMixture(const std::string& line_end, const std::string& start) {
   StringSource source(input);
   StringSink output;
   const auto writer = MakeRowWriter(Format::kJsonLines);
-  RunBatch(source, output, *writer);
+  RunSettings settings;
+  settings.jobs = jobs;
+  RunBatch(source, output, *writer, settings);
   const std::vector<Row> rows = ReadRows(output.Text());
   ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -131,6 +142,45 @@ TEST(HostileInput, EveryLineAnsweredInOrderWithNewlines) { CheckMixture("\n", ""
 TEST(HostileInput, EveryLineAnsweredInOrderWithCrlf) { CheckMixture("\r\n", ""); }
 TEST(HostileInput, EveryLineAnsweredInOrderAfterAByteOrderMark) {
   CheckMixture("\n", "\xEF\xBB\xBF");
+}
+TEST(HostileInput, EveryLineAnsweredInOrderOnThreeThreads) { CheckMixture("\r\n", "", 3); }
+
+// Lines that end in CR alone read as one line; its row says why it failed.
+TEST(HostileInput, CarriageReturnsAloneGetAHint) {
+  SetLocaleDecimalSeparator(".");
+  StringSource source(Marked(1) + "\r" + Marked(2) + "\r" + Marked(3) + "\r");
+  StringSink output;
+  const auto writer = MakeRowWriter(Format::kJsonLines);
+  EXPECT_EQ(RunBatch(source, output, *writer), 1u);
+  const std::vector<Row> rows = ReadRows(output.Text());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].marker, "line 1");
+  EXPECT_TRUE(rows[0].detail.ends_with(
+      " (the line holds a carriage return: lines must end in LF or CRLF, not CR alone)"))
+      << rows[0].detail;
+}
+
+// UTF-16 would give one baffling row per 0x0A byte; it is refused once, as a
+// whole, before any row. A NUL later in a UTF-8 input is that line's fault.
+TEST(HostileInput, Utf16InputIsRefusedAsAWhole) {
+  const std::string utf16_le("{\0\"\0A\0\"\0:\0 \0\"\0001\0\"\0}\0\n\0", 24);
+  const std::string inputs[] = {"\xFF\xFE" + utf16_le, utf16_le,
+                                "\xFE\xFF" + std::string(1, '\0') + "{", std::string("\0{\0}", 4)};
+  for (const std::string& input : inputs) {
+    for (const InputFormat format : {InputFormat::kJsonLines, InputFormat::kCsv}) {
+      const testing::ToolRun run = testing::RunCubicBatch(
+          {"--input-format", format == InputFormat::kCsv ? "csv" : "jsonl", "--format", "csv"},
+          input);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err,
+                "cubic-batch: the input is UTF-16; cubic-batch reads UTF-8 only (convert it "
+                "first, e.g. with iconv -f UTF-16 -t UTF-8)\n");
+    }
+  }
+  const testing::ToolRun later = testing::RunCubicBatch({}, Marked(1) + "\n" + utf16_le);
+  EXPECT_EQ(later.status, 1);
+  EXPECT_EQ(ReadRows(later.out).size(), 3u);
 }
 
 TEST(HostileInput, TenMegabyteTextIsEchoedAndQuoted) {

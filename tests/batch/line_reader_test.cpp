@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/batch/string_streams.h"
+
 namespace cubic::batch {
 namespace {
 

@@ -25,6 +25,9 @@ const PlainCase kTaken[] = {
     {"NonAsciiText", "{\"A\":\"\xD0\x9F\xD1\x80\xD0\xB8\",\"\xC3\xA9\":\"1\"}"},
     {"DelIsNoControlCharacter", "{\"A\":\"1\x7F\"}"},
     {"SpacesInsideTexts", R"({"A":" 1 ","B":"   "})"},
+    {"EveryEscape", R"({"A":"\"\\\/\b\f\n\r\t","B":"\u0031\u00e9\u20AC\u0000"})"},
+    {"SurrogatePair", R"({"A":"x\ud83d\ude00y","note":"\uD83D\uDE00"})"},
+    {"EscapedQuoteInAValue", R"({"A":"1\"","B":"2"})"},
 };
 
 class TakenTest : public ::testing::TestWithParam<PlainCase> {};
@@ -46,9 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, TakenTest, ::testing::ValuesIn(kTaken),
 // Lines left to the full parser: some are right but need more than the quick
 // reader knows, the rest are wrong and need the parser's reason.
 const PlainCase kLeft[] = {
-    {"EscapeInAValue", R"({"A":"\u0031"})"},
-    {"EscapedQuoteInAValue", R"({"A":"1\"","B":"2"})"},
     {"EscapeInAName", R"({"\u0041":"1"})"},
+    {"LoneHighSurrogate", R"({"A":"\ud800"})"},
+    {"LoneLowSurrogate", R"({"A":"\udc00x"})"},
+    {"HighSurrogateThenOther", R"({"A":"\ud800\u0041"})"},
+    {"UnknownEscape", R"({"A":"\x41"})"},
+    {"ShortUnicodeEscape", R"({"A":"\u12"})"},
+    {"BadHexDigit", R"({"A":"\u12G4"})"},
+    {"BackslashAtTheEnd", R"({"A":"1\)"},
+    {"BadEscapeInAnIgnoredMember", R"({"note":"\q","A":"1"})"},
     {"NumberMember", R"({"A":"1","x":2})"},
     {"NumberForA", R"({"A":1})"},
     {"NullMember", R"({"A":"1","x":null})"},

@@ -2,7 +2,7 @@
 // file): every line that is not blank gives exactly one row, in input order,
 // each a JSON object: the echoed coefficient texts of the line with
 // well-formed results, or the line's input error; and the rows do not depend
-// on how the input arrives.
+// on how the input arrives nor on the number of threads.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -14,6 +14,7 @@
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
 #include "solver/field_names.h"
+#include "tests/batch/string_streams.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/number_grammar.h"
 #include "tools/batch_run.h"
@@ -47,11 +48,13 @@ std::vector<InputLine> LinesToAnswer(std::string_view input) {
 }
 
 std::string Run(const std::string& input, std::size_t chunk, batch::Format format,
-                std::size_t* rejected = nullptr) {
+                std::size_t* rejected = nullptr, std::size_t jobs = 1) {
   batch::StringSource source(input, chunk);
   batch::StringSink output;
   const auto writer = batch::MakeRowWriter(format);
-  const std::size_t count = batch::RunBatch(source, output, *writer);
+  batch::RunSettings settings;
+  settings.jobs = jobs;
+  const std::size_t count = batch::RunBatch(source, output, *writer, settings);
   if (rejected) *rejected = count;
   return output.Text();
 }
@@ -61,6 +64,39 @@ constexpr std::string_view kArithmeticFailures[][2] = {
     {"EZeroDivide", "Floating point division by zero"},
     {"EOverflow", "Floating point overflow"},
 };
+
+// The line as JSON; other members may hold numbers beyond the double range,
+// which the parser refuses: those lines are read again with every number
+// outside strings replaced by 0.
+Json ParseEquation(std::string_view text) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::out_of_range&) {
+  } catch (const Json::exception&) {
+    return Json();
+  }
+  std::string zeroed;
+  bool in_string = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    const bool starts_number = !in_string && (c == '-' || (c >= '0' && c <= '9'));
+    if (!starts_number) {
+      zeroed += c;
+      if (in_string && c == '\\' && at + 1 < text.size()) {
+        zeroed += text[++at];
+      } else if (c == '"') {
+        in_string = !in_string;
+      }
+      continue;
+    }
+    while (at + 1 < text.size() &&
+           std::string_view("0123456789+-.eE").find(text[at + 1]) != std::string_view::npos) {
+      ++at;
+    }
+    zeroed += '0';
+  }
+  return Json::parse(zeroed, nullptr, false);
+}
 
 void CheckSolvedRow(const Json& row, const InputLine& line) {
   const std::string where = "line " + std::to_string(line.number) + ": " + row.dump();
@@ -79,7 +115,7 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   Check(i == kFieldNames.size() + 1, "a row lacks members", where);
 
   // The echoed texts are the line's own.
-  const Json equation = Json::parse(line.text, nullptr, false);
+  const Json equation = ParseEquation(line.text);
   Check(equation.is_object(), "a row solved from a line that is no JSON object", where);
   for (std::size_t k = 0; k < 4; ++k) {
     const std::string name(kFieldNames[k].column);
@@ -112,11 +148,24 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
 
 void CheckRows(const std::string& input) {
   std::size_t rejected = 0;
-  const std::string output = Run(input, 65536, batch::Format::kJsonLines, &rejected);
+  std::string output;
+  try {
+    output = Run(input, 65536, batch::Format::kJsonLines, &rejected);
+  } catch (const batch::IoError&) {
+    // Refused as a whole: only an input that starts like UTF-16.
+    const bool utf16 = input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF") ||
+                       (input.size() >= 2 && (input[0] == '\0') != (input[1] == '\0'));
+    Check(utf16, "an input refused as a whole that is no UTF-16", input);
+    return;
+  }
   // Lines split across reads, CRLF pairs and byte-order marks included.
   const std::size_t chunk = 1 + input.size() % 7;
   Check(Run(input, chunk, batch::Format::kJsonLines) == output,
         "the rows depend on how the input arrives", input);
+  std::size_t rejected_on_threads = 0;
+  Check(Run(input, chunk, batch::Format::kJsonLines, &rejected_on_threads, 2) == output &&
+            rejected_on_threads == rejected,
+        "the rows depend on the number of threads", input);
   // The CSV writer on the same input, for the sanitizers' sake.
   Check(Run(input, chunk, batch::Format::kCsv).starts_with("A;B;C;D;"), "no CSV header", input);
 

@@ -1,0 +1,71 @@
+#include "tools/progress.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cmath>
+
+namespace cubic::batch {
+namespace {
+
+constexpr auto kRedrawEvery = std::chrono::milliseconds(250);
+// The clock is read only every so many rows; a row takes about 2 µs.
+constexpr std::size_t kRowsPerClockRead = 256;
+
+}  // namespace
+
+Progress::Progress(std::uint64_t total_bytes, int fd) : total_bytes_(total_bytes), fd_(fd) {}
+
+std::string Progress::Text(std::size_t lines, std::size_t rows, std::uint64_t bytes,
+                           std::uint64_t total_bytes, double seconds) {
+  std::string text = "cubic-batch: " + std::to_string(lines) + " lines";
+  if (total_bytes > 0 && bytes > 0) {
+    const double done =
+        std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total_bytes));
+    text += ", " + std::to_string(static_cast<int>(done * 100)) + " %";
+    if (seconds > 0) {
+      const double left = seconds * (1 - done) / done;
+      text += ", " + std::to_string(static_cast<long long>(std::ceil(left))) + " s left";
+    }
+  }
+  if (seconds > 0) {
+    text += ", " + std::to_string(static_cast<long long>(static_cast<double>(rows) / seconds)) +
+            " equations/s";
+  }
+  return text;
+}
+
+void Progress::Update(std::size_t lines, std::size_t rows, std::uint64_t bytes) {
+  if (rows - rows_at_clock_read_ < kRowsPerClockRead) return;
+  rows_at_clock_read_ = rows;
+  const Clock::time_point now = Clock::now();
+  if (now < next_drawing_) return;
+  next_drawing_ = now + kRedrawEvery;
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  Show(Text(lines, rows, bytes, total_bytes_, seconds));
+}
+
+void Progress::Finish() { Show({}); }
+
+void Progress::Show(const std::string& text) {
+  if (text.empty() && shown_ == 0) return;
+  // Back to the line's start, the new text, blanks over what is left of the
+  // old one, and back again.
+  std::string drawing = "\r" + text;
+  if (shown_ > text.size()) drawing.append(shown_ - text.size(), ' ');
+  drawing += '\r';
+  shown_ = text.size();
+  const char* at = drawing.data();
+  std::size_t left = drawing.size();
+  while (left > 0) {
+    const auto put = write(fd_, at, static_cast<unsigned>(left));
+    if (put <= 0) return;  // a display that cannot be written is no reason to stop
+    at += put;
+    left -= static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace cubic::batch

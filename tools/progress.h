@@ -1,0 +1,48 @@
+// The one-line progress display on standard error: lines done, with the
+// percentage and the time left when the input's size is known, and the
+// equations solved per second. Redrawn a few times a second, in place, and
+// cleared at the end.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace cubic::batch {
+
+class Progress {
+ public:
+  // `total_bytes` is the input's size, 0 when unknown; `fd` where it shows.
+  explicit Progress(std::uint64_t total_bytes, int fd = 2);
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  ~Progress() { Finish(); }
+
+  // Notes that the rows up to input line `lines` are written, `rows` of
+  // them in all, and `bytes` of the input read; redraws when the last
+  // drawing is old enough. Cheap enough to call for every row.
+  void Update(std::size_t lines, std::size_t rows, std::uint64_t bytes);
+
+  // Clears the display; nothing shows afterwards.
+  void Finish();
+
+  // The display's text, e.g. "cubic-batch: 1200000 lines, 40 %, 5 s left,
+  // 480000 equations/s" or, without a known size, "cubic-batch: 1200000
+  // lines, 480000 equations/s".
+  static std::string Text(std::size_t lines, std::size_t rows, std::uint64_t bytes,
+                          std::uint64_t total_bytes, double seconds);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void Show(const std::string& text);
+
+  std::uint64_t total_bytes_;
+  int fd_;
+  Clock::time_point start_ = Clock::now();
+  Clock::time_point next_drawing_ = start_ + std::chrono::milliseconds(250);
+  std::size_t rows_at_clock_read_ = 0;
+  std::size_t shown_ = 0;  // characters on the display now
+};
+
+}  // namespace cubic::batch

@@ -1,0 +1,40 @@
+// One record of the input turned into its row: read as an equation, solved,
+// written; or rejected as an InputError row that names its line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tools/batch_options.h"
+#include "tools/record_reader.h"
+#include "tools/row_writer.h"
+
+namespace cubic::batch {
+
+// Each thread that answers records holds one: it keeps the storage of one
+// record's texts for the next.
+class RecordAnswerer {
+ public:
+  RecordAnswerer(InputFormat format, const CsvLayout& layout, const RowWriter& writer)
+      : format_(format), layout_(layout), writer_(writer) {}
+
+  // Appends the row of `record` to `out`, or nothing for a blank record.
+  // Returns false when the row is an InputError. A record that memory does
+  // not suffice for becomes the InputError "line N: too long to hold in
+  // memory"; whatever of its row was written is taken back first.
+  bool Answer(const Record& record, std::string& out);
+
+ private:
+  bool Reject(const Record& record, std::string_view reason, std::string& out);
+  bool Decode(const Record& record);
+
+  InputFormat format_;
+  const CsvLayout& layout_;
+  const RowWriter& writer_;
+  CoefficientTexts coefficients_;
+  FieldTexts fields_;
+  Failure failure_;
+  std::string why_;
+};
+
+}  // namespace cubic::batch

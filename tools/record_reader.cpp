@@ -1,0 +1,110 @@
+#include "tools/record_reader.h"
+
+#include <new>
+
+namespace cubic::batch {
+namespace {
+
+bool IsAsciiText(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
+
+// A UTF-16 byte-order mark, or the first two bytes an ASCII character and a
+// NUL in either order, as UTF-16 gives for "{" or "A".
+bool LooksLikeUtf16(std::string_view start) {
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
+  if (start.size() < 2) return false;
+  return (IsAsciiText(start[0]) && start[1] == '\0') || (start[0] == '\0' && IsAsciiText(start[1]));
+}
+
+}  // namespace
+
+std::string WithLineEndHint(std::string why, std::string_view text) {
+  if (text.find('\r') == std::string_view::npos) return why;
+  return why + " (the line holds a carriage return: lines must end in LF or CRLF, not CR alone)";
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+RecordReader::RecordReader(ByteSource& source, InputFormat format)
+    : lines_(source), format_(format) {}
+
+void RecordReader::CheckFirstLine(const Line& line) const {
+  if (line.number == 1 && LooksLikeUtf16(line.text)) {
+    throw IoError(
+        "the input is UTF-16; cubic-batch reads UTF-8 only (convert it first, e.g. with "
+        "iconv -f UTF-16 -t UTF-8)");
+  }
+}
+
+bool RecordReader::Next(Record& record) {
+  if (format_ == InputFormat::kCsv) return NextCsv(record);
+  if (!lines_.Next(line_)) return false;
+  CheckFirstLine(line_);
+  record.text = line_.text;
+  record.number = line_.number;
+  record.too_long = line_.too_long;
+  record.unheld = line_.unheld;
+  return true;
+}
+
+bool RecordReader::NextCsv(Record& record) {
+  for (;;) {
+    if (!lines_.Next(line_)) return false;
+    CheckFirstLine(line_);
+    record.number = line_.number;
+    record.too_long = line_.too_long;
+    record.unheld = line_.unheld;
+    record.text = line_.text;
+    if (!record.too_long && !record.unheld && !record_end_.EndsWith(line_.text)) {
+      GatherQuotedLines(record);
+    }
+    if (header_read_) return true;
+    if (record.too_long || record.unheld) {
+      throw IoError("line " + std::to_string(record.number) + ": the CSV header is too long");
+    }
+    if (IsBlank(record.text)) continue;
+    std::string why;
+    if (!ReadCsvHeader(record.text, layout_.columns, layout_.field_count, why)) {
+      throw IoError("line " + std::to_string(record.number) + ": " +
+                    WithLineEndHint(why, record.text));
+    }
+    header_read_ = true;
+  }
+}
+
+void RecordReader::GatherQuotedLines(Record& record) {
+  if (joined_.capacity() > kMaxLineBytes / 16) joined_ = std::string();
+  bool ended = false;
+  try {
+    joined_.assign(line_.text);
+    // The line end between two lines is the earlier line's.
+    bool crlf = line_.crlf;
+    while (!ended && lines_.Next(line_)) {
+      if (line_.too_long || line_.unheld) {
+        record.too_long = line_.too_long;
+        record.unheld = line_.unheld;
+        break;
+      }
+      joined_ += crlf ? "\r\n" : "\n";
+      joined_ += line_.text;
+      crlf = line_.crlf;
+      if (joined_.size() > kMaxLineBytes) {
+        record.too_long = true;
+        break;
+      }
+      ended = record_end_.EndsWith(line_.text);
+    }
+  } catch (const std::bad_alloc&) {
+    record.unheld = true;
+  }
+  if (!ended) record_end_ = CsvRecordEnd();
+  if (record.too_long || record.unheld) {
+    joined_ = std::string();
+    record.text = {};
+  } else {
+    record.text = joined_;
+  }
+}
+
+}  // namespace cubic::batch

@@ -1,0 +1,69 @@
+// The input as records, each answered by one row: a line of JSON Lines, or a
+// record of CSV (one line, or more when a quoted field holds line ends).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "tools/batch_options.h"
+#include "tools/byte_streams.h"
+#include "tools/csv_record.h"
+#include "tools/line_reader.h"
+
+namespace cubic::batch {
+
+struct Record {
+  // Its bytes without the last line end; valid until the next Next.
+  std::string_view text;
+  // The number of the line it starts on, 1 for the first.
+  std::size_t number = 0;
+  // Its bytes were skipped: longer than kMaxLineBytes, or memory ran out.
+  bool too_long = false;
+  bool unheld = false;
+};
+
+// What a CSV input's header said; the same for every record.
+struct CsvLayout {
+  CsvColumns columns{};
+  std::size_t field_count = 0;
+};
+
+class RecordReader {
+ public:
+  RecordReader(ByteSource& source, InputFormat format);
+
+  // The next record, or false at the end of the input. A CSV input's first
+  // record that is not blank is its header: it is read here, not handed out.
+  // Throws IoError for an input that is UTF-16 rather than UTF-8 (told by a
+  // byte-order mark or by NUL bytes between ASCII ones at its start) and for
+  // a CSV header without the coefficients' columns; throws what the source
+  // throws.
+  bool Next(Record& record);
+
+  // The header's layout, once Next has read it.
+  const CsvLayout& Layout() const { return layout_; }
+
+ private:
+  bool NextCsv(Record& record);
+  // Adds the lines of a quoted field that goes on to the record.
+  void GatherQuotedLines(Record& record);
+  void CheckFirstLine(const Line& line) const;
+
+  LineReader lines_;
+  InputFormat format_;
+  Line line_;
+  bool header_read_ = false;
+  CsvLayout layout_;
+  CsvRecordEnd record_end_;
+  std::string joined_;  // a CSV record over several lines
+};
+
+// `why` with a hint added when `text` holds a CR: a file whose lines end in
+// CR alone reads as one long line.
+std::string WithLineEndHint(std::string why, std::string_view text);
+
+// True for a record of nothing but spaces and tabs: it gets no row.
+bool IsBlank(std::string_view text);
+
+}  // namespace cubic::batch
