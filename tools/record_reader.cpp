@@ -29,18 +29,13 @@ bool IsBlank(std::string_view text) {
 RecordReader::RecordReader(ByteSource& source, InputFormat format)
     : lines_(source), format_(format) {}
 
-void RecordReader::CheckFirstLine(const Line& line) const {
-  if (line.number == 1 && LooksLikeUtf16(line.text)) {
+bool RecordReader::NextLine(Record& record) {
+  if (!lines_.Next(line_)) return false;
+  if (line_.number == 1 && LooksLikeUtf16(line_.text)) {
     throw IoError(
         "the input is UTF-16; cubic-batch reads UTF-8 only (convert it first, e.g. with "
         "iconv -f UTF-16 -t UTF-8)");
   }
-}
-
-bool RecordReader::Next(Record& record) {
-  if (format_ == InputFormat::kCsv) return NextCsv(record);
-  if (!lines_.Next(line_)) return false;
-  CheckFirstLine(line_);
   record.text = line_.text;
   record.number = line_.number;
   record.too_long = line_.too_long;
@@ -48,14 +43,14 @@ bool RecordReader::Next(Record& record) {
   return true;
 }
 
+bool RecordReader::Next(Record& record) {
+  if (format_ == InputFormat::kCsv) return NextCsv(record);
+  return NextLine(record);
+}
+
 bool RecordReader::NextCsv(Record& record) {
   for (;;) {
-    if (!lines_.Next(line_)) return false;
-    CheckFirstLine(line_);
-    record.number = line_.number;
-    record.too_long = line_.too_long;
-    record.unheld = line_.unheld;
-    record.text = line_.text;
+    if (!NextLine(record)) return false;
     if (!record.too_long && !record.unheld && !record_end_.EndsWith(line_.text)) {
       GatherQuotedLines(record);
     }

@@ -48,7 +48,8 @@ class RecordReader {
   bool NextCsv(Record& record);
   // Adds the lines of a quoted field that goes on to the record.
   void GatherQuotedLines(Record& record);
-  void CheckFirstLine(const Line& line) const;
+  // The next line as a record; throws on an input that begins as UTF-16.
+  bool NextLine(Record& record);
 
   LineReader lines_;
   InputFormat format_;
