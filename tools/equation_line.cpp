@@ -16,7 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-
 // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1,
 // column 9: syntax error while parsing object - unexpected end of input;
 // expected '}'", sometimes with "; last read: '<token>'" before the
@@ -196,8 +195,9 @@ class EquationHandler {
   bool NonString(std::string_view kind) {
     if (depth_ == 0) return Reject("expected a JSON object, found " + std::string(kind));
     if (depth_ == 1 && member_ >= 0) {
-      return Reject("member \"" + std::string(kCoefficientColumns[static_cast<std::size_t>(member_)]) +
-                    "\" is " + std::string(kind) + ", not a string");
+      return Reject("member \"" +
+                    std::string(kCoefficientColumns[static_cast<std::size_t>(member_)]) + "\" is " +
+                    std::string(kind) + ", not a string");
     }
     return true;
   }
