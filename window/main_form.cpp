@@ -12,6 +12,7 @@
 #include "window/failure_report.h"
 #include "window/form_scaling.h"
 #include "window/key_filter.h"
+#include "window/window_frame.h"
 
 namespace cubic {
 namespace {
@@ -67,6 +68,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), fields_(SetUp(*ui_, *this)) {
   ScaleToTextHeight(*this, MeasuredTextHeight(*this));
   move(-1, -2);  // the designed place: the top left corner of the screen
+  KeepBorderFixed(*this);
 
   for (QLineEdit* coefficient : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
     coefficient->installEventFilter(this);
