@@ -8,7 +8,7 @@
 #include "solver/extended.h"
 #include "tools/batch_options.h"
 #include "tools/batch_run.h"
-#include "tools/system_decimal_separator.h"
+#include "user_locale/user_decimal_separator.h"
 
 namespace {
 
@@ -34,10 +34,12 @@ int main(int argc, char** argv) {
   }
 
   cubic::InitFloatingPoint();
-  // The same rule as the window: the locale's separator when it is a single
-  // ASCII character, else ".".
-  cubic::SetLocaleDecimalSeparator(options->separator ? std::string(1, *options->separator)
-                                                      : SystemDecimalSeparator());
+  // --separator, or the user's separator read as the window reads it.
+  if (options->separator) {
+    cubic::SetLocaleDecimalSeparator(std::string(1, *options->separator));
+  } else {
+    cubic::ReadUserDecimalSeparator();
+  }
   try {
     const auto input = OpenInput(options->input);
     const auto output = StandardOutput();

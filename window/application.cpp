@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "resources/cubic_icon.h"
+#include "user_locale/user_decimal_separator.h"
 #include "window/failure_report.h"
 #include "window/locale_settings.h"
 
@@ -39,7 +40,7 @@ QImage IconImage() {
 
 CubicApplication::CubicApplication(int& argc, char** argv)
     : QApplication(WithClassicStyle(argc), argv) {
-  ReadLocaleSeparator();
+  ReadUserDecimalSeparator();
   FollowLocaleSettings(*this);
   setApplicationName(QStringLiteral("cubic"));
   // The desktop shows the program under the entry's name, the title; the

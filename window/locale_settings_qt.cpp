@@ -1,8 +1,7 @@
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLocale>
 
-#include "solver/decimal_separator.h"
+#include "user_locale/user_decimal_separator.h"
 #include "window/locale_settings.h"
 
 namespace cubic {
@@ -15,14 +14,12 @@ class LocaleChangeFilter final : public QObject {
   using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::LocaleChange && watched == parent()) ReadLocaleSeparator();
+    if (event->type() == QEvent::LocaleChange && watched == parent()) ReadUserDecimalSeparator();
     return false;
   }
 };
 
 }  // namespace
-
-void ReadLocaleSeparator() { SetLocaleDecimalSeparator(QLocale().decimalPoint().toStdString()); }
 
 void FollowLocaleSettings(QCoreApplication& application) {
   application.installEventFilter(new LocaleChangeFilter(&application));

@@ -3,9 +3,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <string_view>
 
-#include "solver/decimal_separator.h"
+#include "user_locale/user_decimal_separator.h"
 #include "window/locale_settings.h"
 
 namespace cubic {
@@ -18,7 +17,7 @@ class SettingsChangeFilter final : public QAbstractNativeEventFilter {
     const UINT id = static_cast<const MSG*>(message)->message;
     if (id == WM_WININICHANGE || id == taskbar_created_) {
       SetThreadLocale(LOCALE_USER_DEFAULT);
-      ReadLocaleSeparator();
+      ReadUserDecimalSeparator();
     }
     return false;  // Qt handles the message as usual
   }
@@ -29,15 +28,6 @@ class SettingsChangeFilter final : public QAbstractNativeEventFilter {
 };
 
 }  // namespace
-
-void ReadLocaleSeparator() {
-  // One character and the terminator: a longer separator does not fit, the
-  // call fails, and "." stands in.
-  char separator[2] = {};
-  const bool read =
-      GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, separator, sizeof separator) != 0;
-  SetLocaleDecimalSeparator(read ? std::string_view(separator, 1) : std::string_view("."));
-}
 
 void FollowLocaleSettings(QCoreApplication& application) {
   // Every top-level window gets the broadcasts; each of them reads again.

@@ -1,0 +1,16 @@
+// The decimal separator of the user's locale, as the window and cubic-batch
+// both take it.
+#pragma once
+
+namespace cubic {
+
+// Reads the user's separator into LocaleDecimalSeparator(); one that is not a
+// single ASCII character gives ".".
+//   Windows: LOCALE_SDECIMAL of the thread's locale (GetThreadLocale, then
+//     GetLocaleInfoA into two bytes; "." when that fails, as it does for a
+//     longer separator).
+//   Elsewhere: QLocale's default locale, the system's (LC_ALL, then
+//     LC_NUMERIC, then LANG) unless the program has set another.
+void ReadUserDecimalSeparator();
+
+}  // namespace cubic
