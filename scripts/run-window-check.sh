@@ -152,6 +152,20 @@ size=$(client_size "$window")
 echo "$platform window: caption '$caption', client area $size"
 screenshot "$window" "$shots/$platform-window.png"
 
+# The border cannot be dragged: a drag at the frame's right edge leaves the
+# window as it was.
+frame=$(xwininfo -id "$window" -tree | awk '/Parent window id:/ {print $4}')
+read -r edge_x edge_y < <(xwininfo -id "$frame" |
+  awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+       /Width:/ {w = $2} /Height:/ {h = $2} END {print x + w - 1, y + int(h / 2)}')
+xdotool mousemove "$edge_x" "$edge_y" mousedown 1 sleep 0.3 \
+  mousemove $((edge_x + 40)) "$edge_y" sleep 0.3 mousemove $((edge_x + 80)) "$edge_y" sleep 0.3 \
+  mouseup 1
+sleep 0.6
+size=$(client_size "$window")
+[[ "$size" == 792x541 ]] || fail "dragging the border changed the client area to $size"
+echo "$platform window: dragging the border leaves 792x541"
+
 equations=(
   "1 -6 11 -6"
   "2 3 -4 5"
