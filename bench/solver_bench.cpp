@@ -99,13 +99,13 @@ void SolveRequest(benchmark::State& state, const char* a, const char* b, const c
                   const char* d) {
   cubic::SetLocaleDecimalSeparator(".");
   cubic::FieldTexts fields;
-  fields.SetText(cubic::Field::Edit1, a);
-  fields.SetText(cubic::Field::Edit2, b);
-  fields.SetText(cubic::Field::Edit3, c);
-  fields.SetText(cubic::Field::Edit4, d);
+  fields.SetText(cubic::Field::kA, a);
+  fields.SetText(cubic::Field::kB, b);
+  fields.SetText(cubic::Field::kC, c);
+  fields.SetText(cubic::Field::kD, d);
   for (auto _ : state) {
     cubic::SolveEquation(fields);
-    benchmark::DoNotOptimize(fields.View(cubic::Field::Edit13).data());
+    benchmark::DoNotOptimize(fields.View(cubic::Field::kApproxX3).data());
   }
 }
 BENCHMARK_CAPTURE(SolveRequest, three_real_roots, "1", "-2.5", "-7.3", "4.1");

@@ -10,6 +10,8 @@ namespace cubic {
 
 inline constexpr int kIconSize = 32;
 
+// One row of text a row of pixels, so the picture stays visible.
+// clang-format off
 inline constexpr std::array<std::string_view, kIconSize> kIconRows = {
     "                                ",
     "  kkkkkkkkkkkkkkkkkkkkkkkkkkkk  ",
@@ -44,16 +46,23 @@ inline constexpr std::array<std::string_view, kIconSize> kIconRows = {
     "  kkkkkkkkkkkkkkkkkkkkkkkkkkkk  ",
     "                                ",
 };
+// clang-format on
 
 // The ARGB colour of a character of kIconRows; a blank is transparent.
 constexpr std::uint32_t IconColour(char key) {
   switch (key) {
-    case 'g': return 0xFF808080;  // grey
-    case 'k': return 0xFF000000;  // black
-    case 'n': return 0xFF000080;  // navy
-    case 'r': return 0xFFFF0000;  // red
-    case 'y': return 0xFFFFFF00;  // yellow
-    default: return 0x00000000;
+    case 'g':
+      return 0xFF808080;  // grey
+    case 'k':
+      return 0xFF000000;  // black
+    case 'n':
+      return 0xFF000080;  // navy
+    case 'r':
+      return 0xFFFF0000;  // red
+    case 'y':
+      return 0xFFFFFF00;  // yellow
+    default:
+      return 0x00000000;
   }
 }
 

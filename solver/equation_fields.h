@@ -9,34 +9,33 @@
 
 namespace cubic {
 
+// What a field holds. Their names in the window, in cubic-batch's output and
+// for a screen reader are in solver/field_names.h.
 enum class Field {
-  Edit1,   // coefficient A
-  Edit2,   // coefficient B
-  Edit3,   // coefficient C
-  Edit4,   // coefficient D
-  Edit5,   // p of the depressed cubic y^3 + p*y + q = 0
-  Edit6,   // q of the depressed cubic
-  Edit7,   // the discriminant q^2/4 + p^3/27
-  Edit8,   // x1 by Cardano's formula; for A = 0 the first root or the verdict
-  Edit9,   // x2 by Cardano's formula; for A = 0 the second root
-  Edit10,  // x3 by Cardano's formula; for A = 0 the conjugate root
-  Edit11,  // x1 by the approximate method
-  Edit12,  // x2 by the approximate method
-  Edit13,  // x3 by the approximate method
+  kA,  // the coefficients of A*x^3 + B*x^2 + C*x + D = 0
+  kB,
+  kC,
+  kD,
+  kP,             // p of the depressed cubic y^3 + p*y + q = 0
+  kQ,             // q of the depressed cubic
+  kDiscriminant,  // q^2/4 + p^3/27
+  kCardanoX1,     // by Cardano's formula; for A = 0 the first root or the verdict
+  kCardanoX2,     // for A = 0 the second root
+  kCardanoX3,     // for A = 0 the conjugate root
+  kApproxX1,      // by the approximate method
+  kApproxX2,
+  kApproxX3,
 };
 
 inline constexpr int kFieldCount = 13;
 
-// The nine result fields, Edit5 to Edit13, in order.
-inline constexpr std::array<Field, 9> kResultFields = {Field::Edit5,  Field::Edit6,  Field::Edit7,
-                                                       Field::Edit8,  Field::Edit9,  Field::Edit10,
-                                                       Field::Edit11, Field::Edit12, Field::Edit13};
+// The nine result fields, p to the approximate x3, in order.
+inline constexpr std::array<Field, 9> kResultFields = {
+    Field::kP,         Field::kQ,        Field::kDiscriminant, Field::kCardanoX1, Field::kCardanoX2,
+    Field::kCardanoX3, Field::kApproxX1, Field::kApproxX2,     Field::kApproxX3};
 
-// "Edit1" ... "Edit13".
-std::string_view FieldName(Field field);
-
-// Get and set the text of a field by name. The window adapts its line edits
-// to this; the batch tool and the tests hold plain strings (FieldTexts).
+// Get and set the text of a field. The window adapts its line edits to this;
+// the batch tool and the tests hold plain strings (FieldTexts).
 class EquationFields {
  public:
   virtual ~EquationFields() = default;

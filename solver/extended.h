@@ -7,9 +7,10 @@
 // failure in one (invalid operation, division by zero, overflow, also at the
 // final rounding) always leaves the stored value infinite or NaN: `Store`
 // then turns the sticky x87 flags into EInvalidOp, EZeroDivide or EOverflow
-// before the value can be written anywhere. A value that is shown without
-// being stored goes through `CheckFloatingPoint` instead. Underflow, denormal
-// operands and inexact results stay silent.
+// before the value can be written anywhere. The one value shown without
+// being stored, the linear equation's root, cannot fail (see
+// SolveLowerDegree). Underflow, denormal operands and inexact results stay
+// silent.
 #pragma once
 
 #include <cmath>

@@ -37,10 +37,10 @@ double ReadStored(const EquationFields& fields, Field field) {
 
 Coefficients ReadCoefficients(const EquationFields& fields) {
   Coefficients k;
-  k.a = ReadStored(fields, Field::Edit1);
-  k.b = ReadStored(fields, Field::Edit2);
-  k.c = ReadStored(fields, Field::Edit3);
-  k.d = ReadStored(fields, Field::Edit4);
+  k.a = ReadStored(fields, Field::kA);
+  k.b = ReadStored(fields, Field::kB);
+  k.c = ReadStored(fields, Field::kC);
+  k.d = ReadStored(fields, Field::kD);
   return k;
 }
 

@@ -88,7 +88,7 @@ void SolveApproximately(EquationFields& fields, const Coefficients& k) {
   } else {
     root = Bisect(f, radius);
   }
-  fields.SetText(Field::Edit11, FormatNumber(root));
+  fields.SetText(Field::kApproxX1, FormatNumber(root));
   SolveRemainingQuadratic(fields, k);
 }
 

@@ -33,9 +33,9 @@ void ThreeRealRoots(EquationFields& fields, double a, double b, double p, double
   double x3 = root(kFourPi + phi);
   if (q == 0) x3 = Store((-Extended{b} / a) / 3);
 
-  fields.SetText(Field::Edit8, FormatNumber(x1));
-  fields.SetText(Field::Edit9, FormatNumber(x2));
-  fields.SetText(Field::Edit10, FormatNumber(x3));
+  fields.SetText(Field::kCardanoX1, FormatNumber(x1));
+  fields.SetText(Field::kCardanoX2, FormatNumber(x2));
+  fields.SetText(Field::kCardanoX3, FormatNumber(x3));
 }
 
 void OneRealRootAndComplexPair(EquationFields& fields, double a, double b, double q, double delta) {
@@ -47,10 +47,10 @@ void OneRealRootAndComplexPair(EquationFields& fields, double a, double b, doubl
   const double re = Store(-(Extended{u} + v) / 2 - shift);
   const double im = Store((SquareRoot(3) * (Extended{u} - v)) / 2);
 
-  fields.SetText(Field::Edit8, FormatNumber(x1));
+  fields.SetText(Field::kCardanoX1, FormatNumber(x1));
   const ConjugateTexts pair = FormatConjugates(re, kConnectors, im);
-  fields.SetText(Field::Edit9, pair.plus);
-  fields.SetText(Field::Edit10, pair.minus);
+  fields.SetText(Field::kCardanoX2, pair.plus);
+  fields.SetText(Field::kCardanoX3, pair.minus);
 }
 
 void MultipleRoot(EquationFields& fields, double a, double b, double q) {
@@ -62,9 +62,9 @@ void MultipleRoot(EquationFields& fields, double a, double b, double q) {
   const double x2 = Store(-Extended{u} - shift);
   const double x3 = Store(-Extended{u} - shift);
 
-  fields.SetText(Field::Edit8, FormatNumber(x1));
-  fields.SetText(Field::Edit9, FormatNumber(x2));
-  fields.SetText(Field::Edit10, FormatNumber(x3));
+  fields.SetText(Field::kCardanoX1, FormatNumber(x1));
+  fields.SetText(Field::kCardanoX2, FormatNumber(x2));
+  fields.SetText(Field::kCardanoX3, FormatNumber(x3));
 }
 
 }  // namespace
@@ -85,9 +85,9 @@ void SolveByCardano(EquationFields& fields, const Coefficients& k) {
   const double delta =
       Store(((((L * 4) * L) * L) + H * H) / ((((((2916 * A) * A) * A) * A) * A) * A));
 
-  fields.SetText(Field::Edit5, FormatNumber(p));
-  fields.SetText(Field::Edit6, FormatNumber(q));
-  fields.SetText(Field::Edit7, FormatNumber(delta));
+  fields.SetText(Field::kP, FormatNumber(p));
+  fields.SetText(Field::kQ, FormatNumber(q));
+  fields.SetText(Field::kDiscriminant, FormatNumber(delta));
 
   if (delta < 0) ThreeRealRoots(fields, a, b, p, q, delta);
   if (delta > 0) OneRealRootAndComplexPair(fields, a, b, q, delta);

@@ -20,9 +20,9 @@ void SolveWithFlagsCleared(double a, EquationFields& fields) {
   // the coefficients are read once for both methods.
   Coefficients k;
   k.a = a;
-  k.b = ReadStored(fields, Field::Edit2);
-  k.c = ReadStored(fields, Field::Edit3);
-  k.d = ReadStored(fields, Field::Edit4);
+  k.b = ReadStored(fields, Field::kB);
+  k.c = ReadStored(fields, Field::kC);
+  k.d = ReadStored(fields, Field::kD);
   SolveByCardano(fields, k);
   SolveApproximately(fields, k);
 }
@@ -31,7 +31,7 @@ void SolveWithFlagsCleared(double a, EquationFields& fields) {
 
 void SolveEquation(EquationFields& fields) {
   ClearFloatingPointFlags();
-  SolveWithFlagsCleared(ReadStored(fields, Field::Edit1), fields);
+  SolveWithFlagsCleared(ReadStored(fields, Field::kA), fields);
 }
 
 void SolveFor(double a, EquationFields& fields) {
@@ -40,7 +40,7 @@ void SolveFor(double a, EquationFields& fields) {
 }
 
 std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields) {
-  for (const Field coefficient : {Field::Edit1, Field::Edit2, Field::Edit3, Field::Edit4}) {
+  for (const Field coefficient : {Field::kA, Field::kB, Field::kC, Field::kD}) {
     const std::string_view text = fields.Text(coefficient);
     double value = 0;
     switch (TryReadStored(text, value)) {

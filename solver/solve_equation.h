@@ -8,14 +8,14 @@
 
 namespace cubic {
 
-// Parses A from Edit1. For A = 0 runs SolveLowerDegree; otherwise
+// Parses A. For A = 0 runs SolveLowerDegree; otherwise
 // SolveByCardano, then SolveApproximately (which ends with
 // SolveRemainingQuadratic). Clears no field: a field the path does not write
 // keeps its text. A failure ends the request where it happens; the fields
 // written before it keep their new texts.
 void SolveEquation(EquationFields& fields);
 
-// The same dispatch for A as the caller has just read it from Edit1.
+// The same dispatch for A as the caller has just read it from its field.
 void SolveFor(double a, EquationFields& fields);
 
 // The failure SolveEquation would end with while reading the coefficients,

@@ -10,10 +10,10 @@ namespace cubic {
 void SolveRemainingQuadratic(EquationFields& fields) {
   ClearFloatingPointFlags();
   Coefficients k;
-  k.a = ReadStored(fields, Field::Edit1);
-  k.b = ReadStored(fields, Field::Edit2);
-  k.c = ReadStored(fields, Field::Edit3);
-  ParseNumber(fields.Text(Field::Edit4));  // its value is not needed, only its validity
+  k.a = ReadStored(fields, Field::kA);
+  k.b = ReadStored(fields, Field::kB);
+  k.c = ReadStored(fields, Field::kC);
+  ParseNumber(fields.Text(Field::kD));  // its value is not needed, only its validity
   SolveRemainingQuadratic(fields, k);
 }
 
@@ -21,7 +21,7 @@ void SolveRemainingQuadratic(EquationFields& fields, const Coefficients& k) {
   const double a = k.a;
   const double b = k.b;
   const double c = k.c;
-  const double r = ReadStored(fields, Field::Edit11);
+  const double r = ReadStored(fields, Field::kApproxX1);
 
   // The quotient a*x^2 + E*x + G and its discriminant, kept in extended.
   const auto E = [&] { return Extended{a} * r + b; };
@@ -31,15 +31,15 @@ void SolveRemainingQuadratic(EquationFields& fields, const Coefficients& k) {
 
   if (delta > 0) {
     const double x2 = Store((SquareRoot(delta) + minus_b_minus_ar) / 2 / a);
-    fields.SetText(Field::Edit12, FormatNumber(x2));
+    fields.SetText(Field::kApproxX2, FormatNumber(x2));
     const double x3 = Store((minus_b_minus_ar - SquareRoot(delta)) / 2 / a);
-    fields.SetText(Field::Edit13, FormatNumber(x3));
+    fields.SetText(Field::kApproxX3, FormatNumber(x3));
   } else {
     const double re = Store(minus_b_minus_ar / 2 / a);
     const double im = Store(SquareRoot(-(E() * E()) + (4 * Extended{a}) * G()) / 2 / a);
     const ConjugateTexts pair = FormatConjugates(re, {" + i * ", " - i * "}, im);
-    fields.SetText(Field::Edit12, pair.plus);
-    fields.SetText(Field::Edit13, pair.minus);
+    fields.SetText(Field::kApproxX2, pair.plus);
+    fields.SetText(Field::kApproxX3, pair.minus);
   }
 }
 

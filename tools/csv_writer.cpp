@@ -47,8 +47,8 @@ constexpr std::array<bool, 256> kNeedsQuotes = [] {
 class PlainRow {
  public:
   bool Append(std::string& out, const FieldTexts& fields, const Failure* failure) {
-    std::size_t size = kColumnNames.size() + kRowEnd.size();
-    for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+    std::size_t size = kFieldNames.size() + kRowEnd.size();
+    for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
       size += fields.View(static_cast<Field>(i)).size();
     }
     if (failure != nullptr) {
@@ -58,7 +58,7 @@ class PlainRow {
     out.resize(start + size);
     to_ = out.data() + start;
     bool plain = true;
-    for (std::size_t i = 0; i < kColumnNames.size() && plain; ++i) {
+    for (std::size_t i = 0; i < kFieldNames.size() && plain; ++i) {
       plain = PutPlain(fields.View(static_cast<Field>(i)));
       *to_++ = kDelimiter;
     }
@@ -94,8 +94,8 @@ class PlainRow {
 }  // namespace
 
 void CsvWriter::Begin(std::string& out) {
-  for (const std::string_view name : kColumnNames) {
-    out += name;
+  for (const FieldNames& names : kFieldNames) {
+    out += names.column;
     out += kDelimiter;
   }
   out += kErrorColumn;
@@ -104,7 +104,7 @@ void CsvWriter::Begin(std::string& out) {
 
 void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) {
   if (PlainRow().Append(out, fields, failure)) return;
-  for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+  for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
     AppendField(out, fields.View(static_cast<Field>(i)));
     out += kDelimiter;
   }
@@ -113,7 +113,7 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
 }
 
 void CsvWriter::Rejected(std::string& out, std::string_view message) {
-  out.append(kColumnNames.size(), kDelimiter);
+  out.append(kFieldNames.size(), kDelimiter);
   AppendError(out, kInputErrorClass, message);
   out += kRowEnd;
 }

@@ -15,7 +15,8 @@ namespace {
 const std::array<std::string, kFieldCount> kMemberStarts = [] {
   std::array<std::string, kFieldCount> starts;
   for (std::size_t i = 0; i < starts.size(); ++i) {
-    starts[i] = std::string(i == 0 ? "{\"" : "\",\"") + std::string(kColumnNames[i]) + "\":\"";
+    starts[i] =
+        std::string(i == 0 ? "{\"" : "\",\"") + std::string(kFieldNames[i].column) + "\":\"";
   }
   return starts;
 }();

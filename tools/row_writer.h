@@ -8,15 +8,13 @@
 #include <string_view>
 
 #include "solver/equation_fields.h"
+#include "solver/field_names.h"
 #include "tools/solve_row.h"
 
 namespace cubic::batch {
 
-// The thirteen fields in output order, Edit1 to Edit13, by their output
-// names, followed by "error".
-inline constexpr std::array<std::string_view, kFieldCount> kColumnNames = {
-    "A",  "B",  "C",  "D",         "p",         "q",        "discriminant",
-    "x1", "x2", "x3", "approx_x1", "approx_x2", "approx_x3"};
+// A row holds the thirteen fields in the order of Field, named by their
+// columns in kFieldNames, followed by "error".
 inline constexpr std::string_view kErrorColumn = "error";
 // The class of a line that is not an equation at all.
 inline constexpr std::string_view kInputErrorClass = "InputError";

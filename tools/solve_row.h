@@ -17,7 +17,7 @@ struct Failure {
   std::string message;
 };
 
-// Puts the coefficient texts into Edit1..Edit4, empties the nine result
+// Puts the coefficient texts into A, B, C and D, empties the nine result
 // fields (so `fields` is in the state of a fresh FieldTexts, whatever the
 // previous equation left) and runs SolveEquation. Returns true when it
 // completed; otherwise false with the failure in `failure`, and the fields

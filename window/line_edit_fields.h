@@ -12,7 +12,7 @@ namespace cubic {
 
 class LineEditFields final : public EquationFields {
  public:
-  // The line edits of Edit1 to Edit13, in that order.
+  // The thirteen line edits in the order of Field.
   explicit LineEditFields(const std::array<QLineEdit*, kFieldCount>& edits) : edits_(edits) {}
 
   std::string_view Text(Field field) const override;

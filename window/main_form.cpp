@@ -3,9 +3,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "solver/decimal_separator.h"
+#include "solver/field_names.h"
 #include "solver/read_field.h"
 #include "solver/solve_equation.h"
 #include "ui_main_form.h"
@@ -17,6 +23,23 @@
 namespace cubic {
 namespace {
 
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The coefficient fields in typing order: Enter moves on to the next one; D
+// has none, as Enter there solves.
+struct TypingStep {
+  Field field;
+  std::optional<Field> next;
+};
+constexpr std::array<TypingStep, 4> kTypingOrder = {{
+    {Field::kA, Field::kB},
+    {Field::kB, Field::kC},
+    {Field::kC, Field::kD},
+    {Field::kD, std::nullopt},
+}};
+
 std::array<QLineEdit*, kFieldCount> SetUp(Ui::TForm1& ui, QWidget& form) {
   // A new line edit lays out its empty text once in the application's font,
   // before it takes the form's. Lent the form's font meanwhile, the
@@ -26,8 +49,17 @@ std::array<QLineEdit*, kFieldCount> SetUp(Ui::TForm1& ui, QWidget& form) {
   QApplication::setFont(TForm1::DesignFont());
   ui.setupUi(&form);
   QApplication::setFont(application_font);
-  return {ui.Edit1, ui.Edit2, ui.Edit3,  ui.Edit4,  ui.Edit5,  ui.Edit6, ui.Edit7,
-          ui.Edit8, ui.Edit9, ui.Edit10, ui.Edit11, ui.Edit12, ui.Edit13};
+
+  std::array<QLineEdit*, kFieldCount> edits{};
+  for (const FieldNames& names : kFieldNames) {
+    QLineEdit*& edit = edits[static_cast<std::size_t>(names.field)];
+    edit = form.findChild<QLineEdit*>(FromUtf8(names.widget), Qt::FindDirectChildrenOnly);
+    if (edit == nullptr) {
+      throw std::logic_error("the form has no line edit " + std::string(names.widget));
+    }
+    edit->setAccessibleName(FromUtf8(names.accessible));
+  }
+  return edits;
 }
 
 // The field inserts what the key-press handler left of the character.
@@ -70,26 +102,19 @@ TForm1::TForm1(QWidget* parent)
   move(-1, -2);  // the designed place: the top left corner of the screen
   KeepBorderFixed(*this);
 
-  for (QLineEdit* coefficient : {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4}) {
+  for (const TypingStep& step : kTypingOrder) {
+    QLineEdit* coefficient = fields_.Edit(step.field);
     coefficient->installEventFilter(this);
     // Input-method commits would insert text the key filter never saw.
     coefficient->setAttribute(Qt::WA_InputMethodEnabled, false);
+    connect(coefficient, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { EditChange(); }); });
   }
-  Bind(ui_->Edit1, &TForm1::Edit1Change);
-  Bind(ui_->Edit2, &TForm1::Edit2Change);
-  Bind(ui_->Edit3, &TForm1::Edit3Change);
-  Bind(ui_->Edit4, &TForm1::Edit4Change);
   connect(ui_->Button1, &QPushButton::clicked, this,
           [this] { Guarded([this] { Button1Click(); }); });
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::Bind(QLineEdit* field, Handler change_handler) {
-  connect(field, &QLineEdit::textChanged, this, [this, change_handler] {
-    Guarded([this, change_handler] { (this->*change_handler)(); });
-  });
-}
 
 bool TForm1::event(QEvent* event) {
   if (event->type() != QEvent::WindowActivate || activated_) return QWidget::event(event);
@@ -104,11 +129,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (field == nullptr) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::KeyPress: {
-      const KeyPressHandler handler = field == ui_->Edit1   ? &TForm1::Edit1KeyPress
-                                      : field == ui_->Edit2 ? &TForm1::Edit2KeyPress
-                                      : field == ui_->Edit3 ? &TForm1::Edit3KeyPress
-                                                            : &TForm1::Edit4KeyPress;
-      return TypeInto(*field, handler, static_cast<const QKeyEvent&>(*event));
+      const auto step =
+          std::find_if(kTypingOrder.begin(), kTypingOrder.end(),
+                       [&](const TypingStep& s) { return fields_.Edit(s.field) == field; });
+      QLineEdit* next = step->next ? fields_.Edit(*step->next) : nullptr;
+      return TypeInto(*field, next, static_cast<const QKeyEvent&>(*event));
     }
     case QEvent::InputMethod:
       return true;
@@ -118,13 +143,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-bool TForm1::TypeInto(QLineEdit& field, KeyPressHandler handler, const QKeyEvent& event) {
+bool TForm1::TypeInto(QLineEdit& field, QLineEdit* next, const QKeyEvent& event) {
   const std::optional<QChar> typed = TypedCharacter(event);
   if (!typed) return false;  // no character: the field moves the caret, deletes, pastes...
   QChar key = *typed;
   bool completed = false;
   Guarded([&] {
-    (this->*handler)(key);
+    if (next != nullptr) {
+      EditKeyPress(field, *next, key);
+    } else {
+      Edit4KeyPress(key);
+    }
     completed = true;
   });
   if (completed) Deliver(field, key);
@@ -135,48 +164,29 @@ void TForm1::FilterKey(const QLineEdit& field, QChar& key) const {
   key = FilterCoefficientKey(key, field.text(), QChar(LocaleDecimalSeparator()));
 }
 
-void TForm1::MoveFocusOnEnter(QChar key, QLineEdit& next) const {
+void TForm1::EditKeyPress(const QLineEdit& field, QLineEdit& next, QChar& key) {
+  FilterKey(field, key);
   // Like Tab, this selects the whole text of the next field.
   if (key == kEnter) next.setFocus(Qt::TabFocusReason);
-}
-
-void TForm1::Edit1KeyPress(QChar& key) {
-  FilterKey(*ui_->Edit1, key);
-  MoveFocusOnEnter(key, *ui_->Edit2);
-}
-
-void TForm1::Edit2KeyPress(QChar& key) {
-  FilterKey(*ui_->Edit2, key);
-  MoveFocusOnEnter(key, *ui_->Edit3);
-}
-
-void TForm1::Edit3KeyPress(QChar& key) {
-  FilterKey(*ui_->Edit3, key);
-  MoveFocusOnEnter(key, *ui_->Edit4);
 }
 
 void TForm1::Edit4KeyPress(QChar& key) {
   // A is read before every character, so nothing can be typed into D while A
   // holds no number.
-  const double a = ReadStored(fields_, Field::Edit1);
-  FilterKey(*ui_->Edit4, key);
+  const double a = ReadStored(fields_, Field::kA);
+  FilterKey(*fields_.Edit(Field::kD), key);
   if (key == kEnter) SolveFor(a, fields_);
 }
 
-void TForm1::Edit1Change() { ClearResults(); }
-void TForm1::Edit2Change() { ClearResults(); }
-void TForm1::Edit3Change() { ClearResults(); }
-void TForm1::Edit4Change() { ClearResults(); }
-
-void TForm1::ClearResults() {
+void TForm1::EditChange() {
   for (const Field result : kResultFields) fields_.SetText(result, "");
 }
 
 void TForm1::Button1Click() { SolveEquation(fields_); }
 
 void TForm1::FormActivate() {
-  fields_.SetText(Field::Edit1, "1");
-  ui_->Edit2->setFocus(Qt::TabFocusReason);
+  fields_.SetText(Field::kA, "1");
+  fields_.Edit(Field::kB)->setFocus(Qt::TabFocusReason);
 }
 
 }  // namespace cubic

@@ -30,31 +30,25 @@ class TForm1 final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  using KeyPressHandler = void (TForm1::*)(QChar& key);
-  using Handler = void (TForm1::*)();
-
   // Key-press handlers of the coefficient fields: `key` is the character the
   // field is about to receive; they may replace it, or discard it by setting
   // it to QChar(). A failure discards it too.
-  void Edit1KeyPress(QChar& key);
-  void Edit2KeyPress(QChar& key);
-  void Edit3KeyPress(QChar& key);
+  // Edit1KeyPress, Edit2KeyPress and Edit3KeyPress in one: Enter moves on to
+  // `next`.
+  void EditKeyPress(const QLineEdit& field, QLineEdit& next, QChar& key);
+  // D: Enter solves.
   void Edit4KeyPress(QChar& key);
-  // Every change of a coefficient empties the nine result fields.
-  void Edit1Change();
-  void Edit2Change();
-  void Edit3Change();
-  void Edit4Change();
+  // Edit1Change to Edit4Change in one: every change of a coefficient empties
+  // the nine result fields.
+  void EditChange();
   void Button1Click();
   // Runs once per run, the first time the window becomes active.
   void FormActivate();
 
   void FilterKey(const QLineEdit& field, QChar& key) const;
-  void MoveFocusOnEnter(QChar key, QLineEdit& next) const;
-  void ClearResults();
-
-  bool TypeInto(QLineEdit& field, KeyPressHandler handler, const QKeyEvent& event);
-  void Bind(QLineEdit* field, Handler change_handler);
+  // Runs the key-press handler of `field` and lets the field take what it
+  // left of the character; `next` is the field Enter moves to, if any.
+  bool TypeInto(QLineEdit& field, QLineEdit* next, const QKeyEvent& event);
 
   std::unique_ptr<Ui::TForm1> ui_;
   LineEditFields fields_;

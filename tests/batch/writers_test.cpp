@@ -8,7 +8,7 @@ namespace cubic::batch {
 namespace {
 
 // The texts of A = 1, B = 0, C = 0, D = -1 with "." as separator, one text
-// per field, Edit1 to Edit13.
+// per field, A to the approximate x3.
 FieldTexts CubeRootsOfOne() {
   const std::array<std::string_view, kFieldCount> texts = {"1",
                                                            "0",
@@ -31,10 +31,10 @@ FieldTexts CubeRootsOfOne() {
 FieldTexts Coefficients(std::string_view a, std::string_view b, std::string_view c,
                         std::string_view d) {
   FieldTexts fields;
-  fields.SetText(Field::Edit1, a);
-  fields.SetText(Field::Edit2, b);
-  fields.SetText(Field::Edit3, c);
-  fields.SetText(Field::Edit4, d);
+  fields.SetText(Field::kA, a);
+  fields.SetText(Field::kB, b);
+  fields.SetText(Field::kC, c);
+  fields.SetText(Field::kD, d);
   return fields;
 }
 

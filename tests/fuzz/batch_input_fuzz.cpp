@@ -13,6 +13,7 @@
 
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
+#include "solver/field_names.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/number_grammar.h"
 #include "tools/batch_run.h"
@@ -21,7 +22,6 @@
 namespace cubic::fuzz {
 namespace {
 
-using batch::kColumnNames;
 using Json = nlohmann::ordered_json;
 
 struct InputLine {
@@ -67,27 +67,27 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   // The members, all strings, in the order of the columns, then "error".
   std::size_t i = 0;
   for (const auto& [name, value] : row.items()) {
-    if (i < kColumnNames.size()) {
-      Check(name == kColumnNames[i] && value.is_string(), "a row's members are out of order",
+    if (i < kFieldNames.size()) {
+      Check(name == kFieldNames[i].column && value.is_string(), "a row's members are out of order",
             where);
     } else {
-      Check(name == batch::kErrorColumn && i == kColumnNames.size(), "a row has other members",
+      Check(name == batch::kErrorColumn && i == kFieldNames.size(), "a row has other members",
             where);
     }
     ++i;
   }
-  Check(i == kColumnNames.size() + 1, "a row lacks members", where);
+  Check(i == kFieldNames.size() + 1, "a row lacks members", where);
 
   // The echoed texts are the line's own.
   const Json equation = Json::parse(line.text, nullptr, false);
   Check(equation.is_object(), "a row solved from a line that is no JSON object", where);
   for (std::size_t k = 0; k < 4; ++k) {
-    const std::string name(kColumnNames[k]);
+    const std::string name(kFieldNames[k].column);
     const std::string given = equation.contains(name) ? equation[name].get<std::string>() : "";
     Check(row[name] == given, "a row echoes another text than its line's", where);
   }
-  for (std::size_t k = 4; k < kColumnNames.size(); ++k) {
-    const std::string text = row[std::string(kColumnNames[k])];
+  for (std::size_t k = 4; k < kFieldNames.size(); ++k) {
+    const std::string text = row[std::string(kFieldNames[k].column)];
     Check(text.empty() || ClassifyResult(text, '.') != ResultKind::kNone, "a malformed result text",
           where);
   }
@@ -104,7 +104,7 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   }
   // A text that is no number is quoted whole.
   for (std::size_t k = 0; k < 4 && kind == "EConvertError"; ++k) {
-    const std::string text = row[std::string(kColumnNames[k])];
+    const std::string text = row[std::string(kFieldNames[k].column)];
     known = known || message == "'" + text + "' is not a valid floating point value";
   }
   Check(known, "a solved row with an unknown failure", where);
@@ -133,7 +133,7 @@ void CheckRows(const std::string& input) {
     const InputLine& line = lines[row_count++];
     const Json row = Json::parse(text, nullptr, false);
     Check(row.is_object(), "a row is no JSON object", text);
-    if (row.contains(std::string(kColumnNames[0]))) {
+    if (row.contains(std::string(kFieldNames[0].column))) {
       CheckSolvedRow(row, line);
       continue;
     }

@@ -16,6 +16,7 @@
 #include "solver/equation_fields.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
+#include "solver/field_names.h"
 #include "solver/read_field.h"
 #include "solver/solve_equation.h"
 #include "solver/solve_lower_degree.h"
@@ -111,7 +112,7 @@ std::string Show(const Texts& texts, const std::vector<Field>& written) {
   std::string out;
   for (int i = 0; i < 4; ++i) out += "[" + texts[i] + "] ";
   out += "wrote";
-  for (const Field field : written) out += " " + std::string(FieldName(field));
+  for (const Field field : written) out += " " + std::string(NamesOf(field).column);
   return out;
 }
 
@@ -142,22 +143,23 @@ void CheckTexts(const Texts& texts, const std::vector<Field>& written, bool lowe
     const std::string& text = texts[std::size_t(field)];
     const ResultKind kind = ClassifyResult(text, separator);
     Check(kind != ResultKind::kNone, "a malformed result text",
-          std::string(FieldName(field)) + ": " + text);
-    const bool pair_field = field == Field::Edit9 || field == Field::Edit10 ||
-                            (!lower_degree && (field == Field::Edit12 || field == Field::Edit13));
-    if (!pair_field && !(lower_degree && field == Field::Edit8)) {
+          std::string(NamesOf(field).column) + ": " + text);
+    const bool pair_field =
+        field == Field::kCardanoX2 || field == Field::kCardanoX3 ||
+        (!lower_degree && (field == Field::kApproxX2 || field == Field::kApproxX3));
+    if (!pair_field && !(lower_degree && field == Field::kCardanoX1)) {
       Check(kind == ResultKind::kNumber, "a number field holds something else",
-            std::string(FieldName(field)) + ": " + text);
+            std::string(NamesOf(field).column) + ": " + text);
     }
   }
   if (lower_degree) {
-    CheckPair(texts, Field::Edit9, Field::Edit10, ResultKind::kQuadraticPlus,
+    CheckPair(texts, Field::kCardanoX2, Field::kCardanoX3, ResultKind::kQuadraticPlus,
               ResultKind::kQuadraticMinus, separator);
   } else {
-    CheckPair(texts, Field::Edit9, Field::Edit10, ResultKind::kCubicPlus, ResultKind::kCubicMinus,
-              separator);
-    CheckPair(texts, Field::Edit12, Field::Edit13, ResultKind::kCubicPlus, ResultKind::kCubicMinus,
-              separator);
+    CheckPair(texts, Field::kCardanoX2, Field::kCardanoX3, ResultKind::kCubicPlus,
+              ResultKind::kCubicMinus, separator);
+    CheckPair(texts, Field::kApproxX2, Field::kApproxX3, ResultKind::kCubicPlus,
+              ResultKind::kCubicMinus, separator);
   }
 }
 
@@ -196,18 +198,19 @@ void CheckRequest(const Texts& start, char separator) {
   const bool lower_degree = value[0] == 0;
   bool path_ok = false;
   if (!lower_degree) {
-    path_ok =
-        IsPrefix(outcome.written,
-                 {Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13}, complete);
+    path_ok = IsPrefix(outcome.written,
+                       {kP, kQ, kDiscriminant, kCardanoX1, kCardanoX2, kCardanoX3, kApproxX1,
+                        kApproxX2, kApproxX3},
+                       complete);
   } else if (value[1] == 0) {
-    path_ok = IsPrefix(outcome.written, {Edit8}, complete);
+    path_ok = IsPrefix(outcome.written, {kCardanoX1}, complete);
     if (complete && path_ok && value[2] == 0) {
       const auto verdict = value[3] == 0 ? kEveryNumberSolves : kNoSolution;
-      Check(outcome.texts[std::size_t(Edit8)] == verdict, "the wrong verdict", shown);
+      Check(outcome.texts[std::size_t(kCardanoX1)] == verdict, "the wrong verdict", shown);
     }
   } else {
-    path_ok = IsPrefix(outcome.written, {Edit8, Edit9}, complete) ||
-              IsPrefix(outcome.written, {Edit9, Edit10}, complete);
+    path_ok = IsPrefix(outcome.written, {kCardanoX1, kCardanoX2}, complete) ||
+              IsPrefix(outcome.written, {kCardanoX2, kCardanoX3}, complete);
   }
   Check(path_ok, "fields written off the path", shown);
   CheckTexts(outcome.texts, outcome.written, lower_degree, separator);

@@ -147,7 +147,7 @@ SolverOutcome RunSolver(const QStringList& before, Request request) {
       SolveEquation(fields);
     } else {
       // D's key handler reads A before it looks at the key.
-      const double a = ReadStored(fields, Field::Edit1);
+      const double a = ReadStored(fields, Field::kA);
       if (request == Request::kEnterInD) SolveFor(a, fields);
     }
   } catch (const Exception& failure) {

@@ -26,10 +26,10 @@ struct Coefficients4 {
 
 inline FieldTexts FieldsFor(const Coefficients4& k) {
   FieldTexts fields;
-  fields.SetText(Field::Edit1, k.a);
-  fields.SetText(Field::Edit2, k.b);
-  fields.SetText(Field::Edit3, k.c);
-  fields.SetText(Field::Edit4, k.d);
+  fields.SetText(Field::kA, k.a);
+  fields.SetText(Field::kB, k.b);
+  fields.SetText(Field::kC, k.c);
+  fields.SetText(Field::kD, k.d);
   for (Field field : kResultFields) fields.SetText(field, kUntouched);
   return fields;
 }
@@ -44,7 +44,8 @@ inline std::string RunCatching(const std::function<void()>& routine) {
   return "";
 }
 
-// The nine result texts, Edit5 to Edit13, for comparing whole rows at once.
+// The nine result texts, p to the approximate x3, for comparing whole rows at
+// once.
 inline std::array<std::string, 9> Results(const FieldTexts& fields) {
   std::array<std::string, 9> texts;
   for (std::size_t i = 0; i < kResultFields.size(); ++i) texts[i] = fields.View(kResultFields[i]);

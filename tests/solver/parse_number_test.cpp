@@ -16,6 +16,7 @@ namespace cubic {
 namespace {
 
 struct Accepted {
+  const char* name;
   const char* text;  // written with "," as separator
   Extended value;
 };
@@ -26,30 +27,31 @@ TEST_P(ParseNumberAccepts, Grammar) {
   const char separator = GetParam();
   SeparatorScope scope(separator);
   const Accepted cases[] = {
-      {" -1,5E+2 ", -150},
-      {"+,5", 0.5},
-      {"5,", 5},
-      {"007", 7},
-      {"1e3", 1000},
-      {"1E", 1},
-      {"1E+", 1},
-      {"1e-", 1},
-      {",", 0},
-      {"0,000", 0},
-      {"   42", 42},
-      {"42   ", 42},
-      {"1E0499", 1e499L},  // four exponent digits, all read: 499 < 500
-      {"1E0500", 1e500L},  // beyond the double range, kept in extended
-      {"1,5E-3", 0.0015},
-      {"123456789012345678901234567890", 123456789012345678901234567890.0},
-      {"0,1", 0.1},
-      {"2,2250738585072014E-308", std::numeric_limits<double>::min()},
-      {"4,9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
-      {"1E308", 1e308},
+      {"sign, blanks and a signed exponent", " -1,5E+2 ", -150},
+      {"plus sign, no integer digits", "+,5", 0.5},
+      {"separator last", "5,", 5},
+      {"leading zeros", "007", 7},
+      {"small e", "1e3", 1000},
+      {"exponent letter without digits", "1E", 1},
+      {"exponent sign without digits", "1E+", 1},
+      {"exponent minus without digits", "1e-", 1},
+      {"separator alone", ",", 0},
+      {"zero with a fraction", "0,000", 0},
+      {"leading blanks", "   42", 42},
+      {"trailing blanks", "42   ", 42},
+      {"four exponent digits, all read: 499 < 500", "1E0499", 1e499L},
+      {"beyond the double range, kept in extended", "1E0500", 1e500L},
+      {"fraction and negative exponent", "1,5E-3", 0.0015},
+      {"thirty integer digits", "123456789012345678901234567890", 123456789012345678901234567890.0},
+      {"one tenth, inexact", "0,1", 0.1},
+      {"smallest normal double", "2,2250738585072014E-308", std::numeric_limits<double>::min()},
+      {"smallest subnormal double", "4,9406564584124654E-324",
+       std::numeric_limits<double>::denorm_min()},
+      {"the largest power of ten in range", "1E308", 1e308},
   };
   for (const Accepted& c : cases) {
     const std::string text = WithSeparator(c.text, separator);
-    EXPECT_EQ(ParseNumber(text), c.value) << text;
+    EXPECT_EQ(ParseNumber(text), c.value) << c.name << ": " << text;
   }
 }
 

@@ -66,11 +66,11 @@ TEST_P(ApproximateExamples, WritesTheThreeApproximateRoots) {
   for (const ApproximateCase& c : kApproximate) {
     FieldTexts fields = FieldsFor(c.k);
     ASSERT_EQ(RunCatching([&] { SolveApproximately(fields); }), "") << c.name;
-    EXPECT_EQ(fields.View(Field::Edit11), WithSeparator(c.x1, separator)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit12), WithSeparator(c.x2, separator)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit13), WithSeparator(c.x3, separator)) << c.name;
-    for (Field field :
-         {Field::Edit5, Field::Edit6, Field::Edit7, Field::Edit8, Field::Edit9, Field::Edit10}) {
+    EXPECT_EQ(fields.View(Field::kApproxX1), WithSeparator(c.x1, separator)) << c.name;
+    EXPECT_EQ(fields.View(Field::kApproxX2), WithSeparator(c.x2, separator)) << c.name;
+    EXPECT_EQ(fields.View(Field::kApproxX3), WithSeparator(c.x3, separator)) << c.name;
+    for (Field field : {Field::kP, Field::kQ, Field::kDiscriminant, Field::kCardanoX1,
+                        Field::kCardanoX2, Field::kCardanoX3}) {
       EXPECT_EQ(fields.View(field), kUntouched) << c.name;
     }
   }
@@ -80,17 +80,17 @@ INSTANTIATE_TEST_SUITE_P(CommaAndPoint, ApproximateExamples, testing::Values(','
 
 TEST(RemainingQuadratic, DividesOutTheRootAsShown) {
   SeparatorScope scope(',');
-  // The root is read back from Edit11, whatever wrote it.
+  // The root is read back from the approximate x1, whatever wrote it.
   FieldTexts fields = FieldsFor({"1", "-6", "11", "-6"});
-  fields.SetText(Field::Edit11, "3");
+  fields.SetText(Field::kApproxX1, "3");
   SolveRemainingQuadratic(fields);
-  EXPECT_EQ(fields.View(Field::Edit12), "2");
-  EXPECT_EQ(fields.View(Field::Edit13), "1");
-  fields.SetText(Field::Edit4, "nonsense");
-  fields.SetText(Field::Edit12, kUntouched);
+  EXPECT_EQ(fields.View(Field::kApproxX2), "2");
+  EXPECT_EQ(fields.View(Field::kApproxX3), "1");
+  fields.SetText(Field::kD, "nonsense");
+  fields.SetText(Field::kApproxX2, kUntouched);
   EXPECT_EQ(RunCatching([&] { SolveRemainingQuadratic(fields); }),
             "EConvertError: 'nonsense' is not a valid floating point value");
-  EXPECT_EQ(fields.View(Field::Edit12), kUntouched);
+  EXPECT_EQ(fields.View(Field::kApproxX2), kUntouched);
 }
 
 TEST(ApproximateFailures, CubicValueOverflowKeepsTheApproximateFields) {
@@ -98,12 +98,12 @@ TEST(ApproximateFailures, CubicValueOverflowKeepsTheApproximateFields) {
   // f(R) ~ 1e200 * R^3 passes the double range before the sign changes near 1e40.
   FieldTexts fields = FieldsFor({"1E200", "1E240", "0", "1"});
   EXPECT_EQ(RunCatching([&] { SolveApproximately(fields); }), "EOverflow: Floating point overflow");
-  EXPECT_EQ(fields.View(Field::Edit11), kUntouched);
+  EXPECT_EQ(fields.View(Field::kApproxX1), kUntouched);
   // |D| near the largest double: f(R) = R^3 + D leaves the double range
   // before R^3 outweighs D.
   fields = FieldsFor({"1", "0", "0", "1,7976931348623E308"});
   EXPECT_EQ(RunCatching([&] { SolveApproximately(fields); }), "EOverflow: Floating point overflow");
-  EXPECT_EQ(fields.View(Field::Edit11), kUntouched);
+  EXPECT_EQ(fields.View(Field::kApproxX1), kUntouched);
 }
 
 }  // namespace

@@ -81,6 +81,11 @@ const CardanoCase kCardano[] = {
      "0,740740740740741",
      "0,148148148148148",
      "-1",
+     // The roots are -1 and +-i. The real part of the pair is machine-made:
+     // recorded from the solver's own output, not worked out by hand. It is
+     // the rounding left over from storing p, q, the discriminant and both
+     // cube roots as doubles, which cancels exactly in x1 but not in
+     // -(u + v)/2 - B/(3A); the pair's imaginary part is exactly 1.
      "-3,23905399030044E-17 + i * 1",
      "-3,23905399030044E-17 - i * 1"},
 };
@@ -95,13 +100,13 @@ TEST_P(CardanoExamples, WritesPQDiscriminantAndRoots) {
     FieldTexts fields = FieldsFor(k);
     ASSERT_EQ(RunCatching([&] { SolveByCardano(fields); }), "") << c.name;
     const auto s = [&](const char* text) { return WithSeparator(text, separator); };
-    EXPECT_EQ(fields.View(Field::Edit5), s(c.p)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit6), s(c.q)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit7), s(c.discriminant)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit8), s(c.x1)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit9), s(c.x2)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit10), s(c.x3)) << c.name;
-    for (Field untouched : {Field::Edit11, Field::Edit12, Field::Edit13}) {
+    EXPECT_EQ(fields.View(Field::kP), s(c.p)) << c.name;
+    EXPECT_EQ(fields.View(Field::kQ), s(c.q)) << c.name;
+    EXPECT_EQ(fields.View(Field::kDiscriminant), s(c.discriminant)) << c.name;
+    EXPECT_EQ(fields.View(Field::kCardanoX1), s(c.x1)) << c.name;
+    EXPECT_EQ(fields.View(Field::kCardanoX2), s(c.x2)) << c.name;
+    EXPECT_EQ(fields.View(Field::kCardanoX3), s(c.x3)) << c.name;
+    for (Field untouched : {Field::kApproxX1, Field::kApproxX2, Field::kApproxX3}) {
       EXPECT_EQ(fields.View(untouched), kUntouched) << c.name;
     }
   }
@@ -113,7 +118,7 @@ struct CardanoFailure {
   const char* name;
   Coefficients4 k;
   const char* failure;
-  int fields_written;  // Edit5, Edit6, ... in order
+  int fields_written;  // p, q, ... in the order of kResultFields
 };
 
 TEST(CardanoFailures, EndTheRoutineWhereTheyHappen) {
@@ -163,7 +168,7 @@ TEST(CardanoResiduals, RealRootsSolveTheCubic) {
     const std::string ks[] = {text(a), text(b), text(c), text(d)};
     FieldTexts fields = FieldsFor({ks[0].c_str(), ks[1].c_str(), ks[2].c_str(), ks[3].c_str()});
     ASSERT_EQ(RunCatching([&] { SolveByCardano(fields); }), "");
-    for (Field field : {Field::Edit8, Field::Edit9, Field::Edit10}) {
+    for (Field field : {Field::kCardanoX1, Field::kCardanoX2, Field::kCardanoX3}) {
       const std::string& text = fields.View(field);
       if (text.find('i') != std::string::npos) continue;  // a complex text near a multiple root
       const double x = static_cast<double>(ParseNumber(text));

@@ -2,6 +2,7 @@
 
 #include "equation_case.h"
 #include "separator_scope.h"
+#include "solver/field_names.h"
 #include "solver/solve_equation.h"
 
 namespace cubic {
@@ -11,7 +12,7 @@ namespace {
 struct PathCase {
   const char* name;
   Coefficients4 k;
-  std::array<bool, 9> written;  // Edit5 .. Edit13
+  std::array<bool, 9> written;  // p .. approximate x3, as kResultFields
 };
 
 TEST(SolveEquation, EachPathWritesItsFields) {
@@ -29,7 +30,8 @@ TEST(SolveEquation, EachPathWritesItsFields) {
     ASSERT_EQ(RunCatching([&] { SolveEquation(fields); }), "") << c.name;
     const auto results = Results(fields);
     for (std::size_t i = 0; i < results.size(); ++i) {
-      EXPECT_EQ(results[i] != kUntouched, c.written[i]) << c.name << ": Edit" << i + 5;
+      EXPECT_EQ(results[i] != kUntouched, c.written[i])
+          << c.name << ": " << NamesOf(kResultFields[i]).column;
     }
   }
 }
@@ -121,7 +123,7 @@ TEST(SolveEquation, CommaCountsAsZero) {
   SeparatorScope scope(',');
   FieldTexts fields = FieldsFor({",", "0", "1", "-2"});
   SolveEquation(fields);
-  EXPECT_EQ(fields.View(Field::Edit8), "2");
+  EXPECT_EQ(fields.View(Field::kCardanoX1), "2");
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ TEST_P(LowerDegreeExamples, WritesOnlyTheCardanoRootFields) {
   for (const LowerDegreeCase& c : kLowerDegree) {
     FieldTexts fields = FieldsFor(c.k);
     ASSERT_EQ(RunCatching([&] { SolveLowerDegree(fields); }), "") << c.name;
-    EXPECT_EQ(fields.View(Field::Edit8), WithSeparator(c.x1, separator)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit9), WithSeparator(c.x2, separator)) << c.name;
-    EXPECT_EQ(fields.View(Field::Edit10), WithSeparator(c.x3, separator)) << c.name;
-    for (Field field :
-         {Field::Edit5, Field::Edit6, Field::Edit7, Field::Edit11, Field::Edit12, Field::Edit13}) {
+    EXPECT_EQ(fields.View(Field::kCardanoX1), WithSeparator(c.x1, separator)) << c.name;
+    EXPECT_EQ(fields.View(Field::kCardanoX2), WithSeparator(c.x2, separator)) << c.name;
+    EXPECT_EQ(fields.View(Field::kCardanoX3), WithSeparator(c.x3, separator)) << c.name;
+    for (Field field : {Field::kP, Field::kQ, Field::kDiscriminant, Field::kApproxX1,
+                        Field::kApproxX2, Field::kApproxX3}) {
       EXPECT_EQ(fields.View(field), kUntouched) << c.name;
     }
   }
@@ -78,7 +78,7 @@ TEST(LowerDegreeFailures, DiscriminantIsStoredOnEveryPath) {
        {Coefficients4{"0", "0", "1E200", "1"}, Coefficients4{"0", "1E200", "0", "-1E200"}}) {
     FieldTexts fields = FieldsFor(k);
     EXPECT_EQ(RunCatching([&] { SolveLowerDegree(fields); }), "EOverflow: Floating point overflow");
-    EXPECT_EQ(fields.View(Field::Edit8), kUntouched);
+    EXPECT_EQ(fields.View(Field::kCardanoX1), kUntouched);
   }
   FieldTexts fields = FieldsFor({"0", "1", "2", "three"});
   EXPECT_EQ(RunCatching([&] { SolveLowerDegree(fields); }),

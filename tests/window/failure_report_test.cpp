@@ -14,6 +14,7 @@
 #include "form_driver.h"
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
+#include "user_locale/user_decimal_separator.h"
 
 namespace cubic::test {
 namespace {
@@ -126,7 +127,7 @@ void FailureReportTest::failuresInHandlers() {
            (QStringList{"0", "-1", "0,25", "1", "-0,5 + i * 0,866025403784439",
                         "-0,5 - i * 0,866025403784439", "1", "-0,5 + i * 0,866025403784439",
                         "-0,5 - i * 0,866025403784439"}));
-  SetLocaleDecimalSeparator(QLocale().decimalPoint().toStdString());
+  ReadUserDecimalSeparator();
 }
 
 void FailureReportTest::realBoxGivesTheFocusBack() {

@@ -8,6 +8,7 @@
 
 #include "form_driver.h"
 #include "solver/decimal_separator.h"
+#include "user_locale/user_decimal_separator.h"
 
 namespace cubic::test {
 namespace {
@@ -38,7 +39,7 @@ void KeyInputTest::init() {
   SetLocaleDecimalSeparator(",");
 }
 
-void KeyInputTest::cleanup() { SetLocaleDecimalSeparator(QLocale().decimalPoint().toStdString()); }
+void KeyInputTest::cleanup() { ReadUserDecimalSeparator(); }
 
 void KeyInputTest::keySequences_data() {
   QTest::addColumn<int>("field");
