@@ -10,7 +10,9 @@ if(CUBIC_BUILD_WINDOW)
   install(TARGETS cubic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(WIN32)
     # Beside cubic.exe: Qt's DLLs, the mingw runtime and the plugins for the
-    # screen and the native style (cmake/windows-deploy.cmake).
+    # screen and the native style (cmake/windows-deploy.cmake). Qt's targets
+    # are looked up here again: imported targets belong to a directory.
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
     cubic_qt_dlls(qt_dlls)
     install(FILES ${qt_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
