@@ -4,17 +4,30 @@
 include(GNUInstallDirs)
 
 set(resources ${PROJECT_SOURCE_DIR}/resources)
+set(CUBIC_TITLE "Эльтирон. Решение кубического уравнения")
 
 if(CUBIC_BUILD_WINDOW)
   install(TARGETS cubic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(WIN32)
+    # Beside cubic.exe: Qt's DLLs, the mingw runtime and the plugins for the
+    # screen and the native style (cmake/windows-deploy.cmake). Qt's targets
+    # are looked up here again: imported targets belong to a directory.
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+    cubic_qt_dlls(qt_dlls)
+    install(FILES ${qt_dlls} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
+      DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>
+      DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
+  endif()
   # The entry's name is the desktop file name the window announces, and its
   # icon the hicolor theme's "cubic": the 32 x 32 original and a drawing
   # that scales for menus and dense screens.
-  install(FILES ${resources}/cubic.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(DIRECTORY ${resources}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-  install(FILES ${resources}/org.example.cubic.metainfo.xml
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   if(UNIX)
+    install(FILES ${resources}/cubic.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(DIRECTORY ${resources}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+    install(FILES ${resources}/org.example.cubic.metainfo.xml
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${resources}/man/cubic.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 endif()
@@ -33,7 +46,22 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://cubic.example.org")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
+  # cubic-1.0.0-win64.exe, an installer (NSIS, makensis from Debian's nsis),
+  # and cubic-1.0.0-win64.zip, which runs from any folder it is unpacked to.
+  set(CPACK_GENERATOR NSIS ZIP)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY cubic)
+  set(CPACK_NSIS_PACKAGE_NAME "${CUBIC_TITLE}")
+  set(CPACK_NSIS_DISPLAY_NAME "${CUBIC_TITLE}")
+  set(CPACK_NSIS_MUI_ICON ${resources}/cubic.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${resources}/cubic.ico)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\cubic.exe)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # The title names the Start-menu entry; the texts are UTF-8, which the
+  # installer keeps as Unicode.
+  if(CUBIC_BUILD_WINDOW)
+    set(CPACK_PACKAGE_EXECUTABLES cubic "${CUBIC_TITLE}")
+  endif()
+  set(CPACK_NSIS_DEFINES "Unicode true")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -3,7 +3,8 @@
 # windows and offscreen platform plugins) from Debian's own qt6-base source
 # package, with the mingw-w64 posix toolchain, once per machine. The result is
 # kept in a cache folder outside the checkout, keyed by the Qt version and by
-# this script (the build recipe), so a changed recipe builds anew. The host's
+# the build recipe (the toolchain and the configure options), so a changed
+# recipe builds anew while a change elsewhere in this script does not. The host's
 # moc, rcc and uic serve the build, so the source is the version of the
 # installed qt6-base-dev.
 #
@@ -29,7 +30,37 @@ if [[ -z "$qt_version" ]]; then
   echo "qt6-base-dev is not installed: the host's Qt tools decide the version to build" >&2
   exit 1
 fi
-recipe=$(sha256sum "$0" | cut -c1-12)
+toolchain='set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+
+# The bundled third-party libraries of the tarball (no system_* ones: there
+# are none for mingw on Debian). The tarball lacks the wintab headers, hence
+# no tablet events; with OpenGL off the windows plugin must not build its
+# dynamic-GL branch either.
+options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_tabletevent=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+)
+
+# The cache key: what decides the result, nothing else of this script.
+recipe=$(printf '%s\n' "$qt_version" "$toolchain" "${options[@]}" | sha256sum | cut -c1-12)
 cache_root=${CUBIC_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/cubic}
 prefix="$cache_root/qt-windows-${qt_version//[^A-Za-z0-9.+-]/_}-$recipe"
 
@@ -93,43 +124,18 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get source -qq "qt6-base=$qt_version" >/dev/null)
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 
-cat >"$work/toolchain.cmake" <<'EOF'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
+printf '%s\n' "$toolchain" >"$work/toolchain.cmake"
 
 host_cmake_dir=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo/')")")
 [[ -d "$host_cmake_dir/Qt6HostInfo" ]] || host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 
-# The bundled third-party libraries of the tarball (no system_* ones: there
-# are none for mingw on Debian). The tarball lacks the wintab headers, hence
-# no tablet events; with OpenGL off the windows plugin must not build its
-# dynamic-GL branch either.
 cmake -G Ninja -S "$source_dir" -B "$work/build" \
   -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
   -DQt6HostInfo_DIR="$host_cmake_dir/Qt6HostInfo" \
-  -DBUILD_SHARED_LIBS=ON \
-  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-  -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF \
-  -DFEATURE_system_doubleconversion=OFF \
-  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-  -DFEATURE_opengl=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_tabletevent=OFF \
-  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+  "${options[@]}" \
   >"$work/configure.log" 2>&1 || {
   tail -n 40 "$work/configure.log" >&2
   exit 1

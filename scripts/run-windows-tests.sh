@@ -1,28 +1,89 @@
 #!/usr/bin/env bash
-# Cross-compiles the solver, its tests and cubic-batch for 64-bit Windows with
-# mingw-w64 and runs them under wine: the tests must pass there too, and
-# cubic-batch.exe must write exactly the bytes the Linux build writes for the
-# same generated equations. Windows starts the x87 unit with a 53-bit
-# significand; identical texts show that the start-up's switch to 64 bits is
-# in force.
+# The Windows build, cross-compiled with mingw-w64 and checked under wine.
 #
 #   scripts/run-windows-tests.sh [COUNT]   (default 200000 equations)
+#
+# Core checks: the solver's tests pass under wine, and cubic-batch.exe writes
+# exactly the bytes the Linux build writes for the same generated equations
+# (Windows starts the x87 unit with a 53-bit significand; identical texts
+# show that the start-up's switch to 64 bits is in force).
+#
+# Window checks, with Qt for Windows (scripts/build-qt-windows.sh; built
+# first when the cache lacks it): cubic.exe and the window's QtTest suites
+# under wine on the offscreen platform (point and comma locale) and on the
+# windows platform against a private X server; the real window driven by
+# scripts/run-window-check.sh; the installer cubic-1.0.0-win64.exe installed
+# silently, the installed program started, and uninstalled; the zip.
+#
+# When CUBIC_CI_DEADLINE (Unix time) is set and the time left is too short
+# to build Qt for Windows and run the window checks, the window checks are
+# skipped: the core checks still run, the reason is printed, and the exit
+# status is 77 (unless a check failed). A skip is not a pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-200000}
-scripts/install-deps.sh scripts/packages-windows.txt
+scripts/install-deps.sh scripts/packages-windows.txt scripts/packages-window-check.txt
 export WINEDEBUG=-all
+# A wine prefix of the build's own, made on first use.
+export WINEPREFIX=$PWD/build/windows-wine
+mkdir -p build
 
-cmake --preset windows
+# Qt for Windows: from the cache, or built now when there is time for it.
+skip_reason=
+if qt_prefix=$(scripts/build-qt-windows.sh --check 2>/dev/null); then
+  qt_prefix=$(tail -n 1 <<<"$qt_prefix")
+  echo "Qt for Windows: $qt_prefix"
+else
+  # About 45 minutes on 2 cores, less on more; the window checks about 10.
+  needed=$((90 * 60 / $(nproc) + 10 * 60))
+  if [[ -n "${CUBIC_CI_DEADLINE:-}" ]] && ((CUBIC_CI_DEADLINE - $(date +%s) < needed)); then
+    left=$(((CUBIC_CI_DEADLINE - $(date +%s)) / 60))
+    skip_reason="Qt for Windows is not in the cache, and building it and running the window checks take about $((needed / 60)) minutes on this machine ($(nproc) cores), but only $left minutes are left before CI's deadline"
+  else
+    echo "Qt for Windows is not in the cache: building it now (about $((90 / $(nproc))) minutes)."
+    qt_prefix=$(scripts/build-qt-windows.sh | tail -n 1)
+  fi
+fi
+if [[ -n "$skip_reason" ]]; then
+  export CUBIC_QT_WINDOWS_PREFIX=
+else
+  export CUBIC_QT_WINDOWS_PREFIX=$qt_prefix
+fi
+
+# A private X server with a window manager for wine's windows.
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  wineboot -i >/dev/null 2>&1
+  # Wine has no Times New Roman: the metric-compatible Liberation Serif
+  # stands in for it, as it does on Linux.
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
+    /d 'Liberation Serif' /f >/dev/null 2>&1
+  wineserver -w
+fi
+
+cmake --preset windows -DCUBIC_QT_WINDOWS_PREFIX="$CUBIC_QT_WINDOWS_PREFIX"
 cmake --build --preset windows
-ctest --preset windows
+status=0
+ctest --preset windows || status=1
 
 # The Linux side of the comparison: the tool and the generator only.
 cmake --preset default >/dev/null
 cmake --build --preset default --target cubic-batch generate-equations
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 linux_batch=build/default/tools/cubic-batch
 windows_batch=build/windows/tools/cubic-batch.exe
 generate=build/default/tests/generator/generate-equations
@@ -48,7 +109,6 @@ compare() {  # INPUT LOCALE ARGS...
   fi
 }
 
-status=0
 for separator in ',' '.'; do
   "$generate" "$count" 7 "$separator" >"$work/equations.jsonl"
   for format in jsonl csv; do
@@ -63,4 +123,81 @@ done
 compare "$work/comma.jsonl" ru_RU.UTF-8 || status=1
 "$generate" 1000 11 . >"$work/point.jsonl"
 compare "$work/point.jsonl" C.UTF-8 || status=1
+
+if [[ -n "$skip_reason" ]]; then
+  echo "SKIPPED: the Windows window checks did not run. $skip_reason." >&2
+  ((status == 0)) && exit 77
+  exit "$status"
+fi
+
+# The window's suites on the windows platform: real native windows on the
+# private X server, wine drawing them.
+for locale in C.UTF-8 ru_RU.UTF-8; do
+  if (cd build/windows/tests/window &&
+    LC_ALL=$locale QT_QPA_PLATFORM=windows wine ./window_tests.exe >"$work/suites.log" 2>&1); then
+    echo "window_tests.exe on the windows platform under $locale: passed"
+  else
+    grep -E '^(FAIL|Totals)' "$work/suites.log" >&2 || tail -n 30 "$work/suites.log" >&2
+    echo "window_tests.exe on the windows platform under $locale: failed" >&2
+    status=1
+  fi
+done
+
+# The installer and the zip.
+(cd build/windows && cpack >"$work/cpack.log" 2>&1) || {
+  tail -n 30 "$work/cpack.log" >&2
+  exit 1
+}
+installer=build/windows/cubic-1.0.0-win64.exe
+archive=build/windows/cubic-1.0.0-win64.zip
+echo "packages: $installer ($(du -h "$installer" | cut -f1)), $archive ($(du -h "$archive" | cut -f1))"
+
+# The real window from the unpacked zip, in a folder of its own.
+unzip -q "$archive" -d "$work/portable"
+scripts/run-window-check.sh --windows "$work/portable/cubic-1.0.0-win64/bin" \
+  --shots "${CUBIC_SHOTS_DIR:-build/shots}" || status=1
+
+# Installed silently, started from where it was installed, uninstalled.
+program_files=$(winepath -u 'C:\Program Files')
+wine "$installer" /S
+wineserver -w
+installed="$program_files/cubic"
+for file in bin/cubic.exe bin/cubic-batch.exe bin/Qt6Widgets.dll bin/platforms/qwindows.dll \
+  Uninstall.exe; do
+  [[ -f "$installed/$file" ]] || {
+    echo "installer: $file is missing under $installed" >&2
+    status=1
+  }
+done
+shortcut=$(find "$WINEPREFIX/drive_c" -name 'Эльтирон. Решение кубического уравнения.lnk' | head -n 1)
+if [[ -n "$shortcut" ]]; then
+  echo "installer: Start-menu entry '$(basename "$shortcut" .lnk)'"
+else
+  echo "installer: no Start-menu entry named by the title" >&2
+  status=1
+fi
+wine "$installed/bin/cubic.exe" &
+started=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name 'Кардано' 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+if [[ -n "$window" ]]; then
+  echo "installed cubic.exe: window '$(xdotool getwindowname "$window")' is up"
+  wmctrl -i -c "$window"
+else
+  echo "installed cubic.exe: no window" >&2
+  status=1
+fi
+wait "$started" || status=1
+wine "$installed/Uninstall.exe" /S
+wineserver -w
+if [[ -e "$installed/bin/cubic.exe" ]]; then
+  echo "uninstaller: $installed still holds the program" >&2
+  status=1
+else
+  echo "uninstaller: the program is gone"
+fi
 exit "$status"

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 namespace cubic {
@@ -25,7 +26,10 @@ void ScaleToTextHeight(QWidget& form, int text_height) {
     child->setGeometry(Scaled(place.x(), text_height), Scaled(place.y(), text_height),
                        Scaled(place.width(), text_height), Scaled(place.height(), text_height));
   }
-  form.setFixedSize(Scaled(form.width(), text_height), Scaled(form.height(), text_height));
+  // The designed size is also the smallest: maximising may enlarge the window.
+  const QSize size(Scaled(form.width(), text_height), Scaled(form.height(), text_height));
+  form.setMinimumSize(size);
+  form.resize(size);
 }
 
 int MeasuredTextHeight(const QWidget& form) { return QFontMetrics(form.font()).lineSpacing(); }

@@ -18,6 +18,7 @@
 #include "window/failure_report.h"
 #include "window/form_scaling.h"
 #include "window/key_filter.h"
+#include "window/window_frame.h"
 
 namespace cubic {
 namespace {
@@ -99,6 +100,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), fields_(SetUp(*ui_, *this)) {
   ScaleToTextHeight(*this, MeasuredTextHeight(*this));
   move(-1, -2);  // the designed place: the top left corner of the screen
+  KeepBorderFixed(*this);
 
   for (const TypingStep& step : kTypingOrder) {
     QLineEdit* coefficient = fields_.Edit(step.field);

@@ -7,6 +7,7 @@
 #include "window/application.h"
 #include "window/failure_report.h"
 #include "window/main_form.h"
+#include "window/taskbar_button.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -32,6 +33,8 @@ int RunCalculator(int& argc, char** argv, const WindowFactory& create_window) {
   std::unique_ptr<QWidget> window;
   try {
     window = create_window();
+    GiveTaskbarButtonTitle(*window,
+                           QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
     ShowMainWindow(*window, StartupShowRequest());
   } catch (const std::exception& failure) {
     PresentFailure(StartupFailureBox(failure, ModuleName(), CallerAddress()));
@@ -57,7 +60,7 @@ ShowRequest StartupShowRequest() {
 void ShowMainWindow(QWidget& window, ShowRequest request) {
   switch (request) {
     case ShowRequest::Minimized:
-      window.showMinimized();
+      ShowMinimizedToTaskbar(window);
       return;
     case ShowRequest::Maximized:
       window.showMaximized();

@@ -1,5 +1,9 @@
 #include "failure_report_test.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -179,30 +183,48 @@ void FailureReportTest::mouseGrabIsReleased() {
 
 void FailureReportTest::startUp_data() {
   QTest::addColumn<QString>("mode");
+  QTest::addColumn<int>("showRequest");  // -1: none
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("output");  // a pattern for the whole output
 
   const QString separator = qEnvironmentVariable("LC_ALL").startsWith("ru") ? "," : "[.]";
   QTest::newRow("window shown, activated and closed")
-      << "close" << 0 << QString("separator %1\nA 1, focus Edit2\n").arg(separator);
+      << "close" << -1 << 0 << QString("separator %1\nA 1, focus Edit2, normal\n").arg(separator);
+#ifdef Q_OS_WIN
+  // As "start /max" starts a program.
+  QTest::newRow("started maximised")
+      << "close" << SW_SHOWMAXIMIZED << 0
+      << QString("separator %1\nA 1, focus Edit2, maximised\n").arg(separator);
+#endif
   QTest::newRow("conversion failure")
-      << "convert" << 1
+      << "convert" << -1 << 1
       << "caption Application Error\nicon critical\n"
-         "Exception EConvertError in module start_up_probe at [0-9A-F]{16}[.]\n"
+         "Exception EConvertError in module start_up_probe(\\.exe)? at [0-9A-F]{16}[.]\n"
          "'x' is not a valid floating point value[.]\n";
   QTest::newRow("failure of the C++ library")
-      << "window-class" << 1
+      << "window-class" << -1 << 1
       << "caption Application Error\nicon critical\n"
-         "Exception std::runtime_error in module start_up_probe at [0-9A-F]{16}[.]\n"
+         "Exception std::runtime_error in module start_up_probe(\\.exe)? at [0-9A-F]{16}[.]\n"
          "Error creating window class[.]\n";
 }
 
 void FailureReportTest::startUp() {
   QFETCH(QString, mode);
+  QFETCH(int, showRequest);
   QFETCH(int, exitCode);
   QFETCH(QString, output);
 
   QProcess probe;
+#ifdef Q_OS_WIN
+  if (showRequest >= 0) {
+    probe.setCreateProcessArgumentsModifier([showRequest](QProcess::CreateProcessArguments* start) {
+      start->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+      start->startupInfo->wShowWindow = static_cast<WORD>(showRequest);
+    });
+  }
+#else
+  Q_UNUSED(showRequest);  // no show requests elsewhere
+#endif
   probe.start(START_UP_PROBE, {mode});
   QVERIFY(probe.waitForFinished(30000));
   QCOMPARE(probe.exitStatus(), QProcess::NormalExit);

@@ -137,7 +137,9 @@ void LayoutTest::window() {
   QVERIFY(form.isWindow());
   QCOMPARE(form.size(), QSize(792, 541));
   QCOMPARE(form.minimumSize(), QSize(792, 541));
-  QCOMPARE(form.maximumSize(), QSize(792, 541));
+  // Minimise, maximise and close in the caption bar.
+  QVERIFY(form.windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                       Qt::WindowSystemMenuHint));
   QCOMPARE(form.windowTitle(),
            QString::fromUtf8("Решение кубического уравнения по формуле Кардано. "
                              "http://cubic.example.org"));
@@ -241,10 +243,30 @@ void LayoutTest::scalesWithTextHeight() {
 
   ScaleToTextHeight(form, 2 * kDesignTextHeight);
   QCOMPARE(form.size(), QSize(1584, 1082));
-  QCOMPARE(form.minimumSize(), form.maximumSize());
+  QCOMPARE(form.minimumSize(), form.size());
   QCOMPARE(form.findChild<QWidget*>("Edit1")->geometry(), QRect(112, 192, 530, 70));
   QCOMPARE(form.findChild<QWidget*>("Label20")->geometry(), QRect(0, 928, 220, 76));
   QCOMPARE(form.findChild<QWidget*>("Button1")->geometry(), QRect(880, 512, 354, 66));
+}
+
+void LayoutTest::maximised() {
+  FormDriver driver;
+  QWidget& form = driver.Form();
+  form.showMaximized();
+  QTRY_VERIFY(form.isMaximized());
+  // Larger than the window unless the screen is too small (at a scale
+  // factor of 2 the offscreen screen is 400 x 300).
+  const QSize screen = form.screen()->availableSize();
+  if (screen.width() > 792 && screen.height() > 541) {
+    QTRY_VERIFY(form.width() > 792 && form.height() > 541);
+  }
+  for (const Control& control : kControls) {
+    const QWidget* widget = form.findChild<QWidget*>(control.name);
+    QCOMPARE(widget->geometry(), QRect(control.left, control.top, control.width, control.height));
+  }
+
+  form.showNormal();
+  QTRY_COMPARE(form.size(), QSize(792, 541));
 }
 
 }  // namespace cubic::test

@@ -18,6 +18,8 @@ class LayoutTest : public QObject {
   void accessibleNames_data();
   void accessibleNames();
   void scalesWithTextHeight();
+  // Maximising enlarges the window; every control keeps its place and size.
+  void maximised();
 };
 
 }  // namespace cubic::test

@@ -1,8 +1,14 @@
 #include "locale_test.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
+#include <string>
+#include <string_view>
 
 #include "form_driver.h"
 #include "solver/decimal_separator.h"
@@ -10,6 +16,34 @@
 namespace cubic::test {
 namespace {
 
+#ifdef Q_OS_WIN
+// What Windows does when the user changes the regional settings: the user's
+// locale gets the new separator and the settings-change broadcast
+// WM_WININICHANGE goes to the program's windows. Sent to the window where
+// there is one, posted to the thread (where the event loop meets it) on the
+// offscreen platform.
+void ChangeSeparator(const char* separator) {
+  QVERIFY(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
+  static const wchar_t kSection[] = L"intl";
+  const auto section = reinterpret_cast<LPARAM>(kSection);
+  if (QWidget* window = QApplication::activeWindow();
+      window != nullptr && QGuiApplication::platformName() == QLatin1String("windows")) {
+    SendMessageW(reinterpret_cast<HWND>(window->winId()), WM_WININICHANGE, 0, section);
+  } else {
+    PostThreadMessageW(GetCurrentThreadId(), WM_WININICHANGE, 0, section);
+    QCoreApplication::processEvents();
+  }
+}
+
+// The user's own separator, given back after each test.
+const std::string kUserSeparator = [] {
+  char separator[8] = {};
+  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+  return std::string(separator);
+}();
+
+void RestoreSeparator() { ChangeSeparator(kUserSeparator.c_str()); }
+#else
 // What the system does when the user changes the regional settings.
 void ChangeLocale(const QLocale& locale) {
   QLocale::setDefault(locale);
@@ -17,21 +51,30 @@ void ChangeLocale(const QLocale& locale) {
   QApplication::sendEvent(qApp, &change);
 }
 
+void ChangeSeparator(const char* separator) {
+  ChangeLocale(std::string_view(separator) == ","
+                   ? QLocale(QLocale::Russian, QLocale::Russia)
+                   : QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void RestoreSeparator() { ChangeLocale(QLocale::system()); }
+#endif
+
 }  // namespace
 
-void LocaleTest::cleanup() { ChangeLocale(QLocale::system()); }
+void LocaleTest::cleanup() { RestoreSeparator(); }
 
 void LocaleTest::separatorChangeAtRunTime() {
   FormDriver driver;
   FailureRecorder failures;
-  ChangeLocale(QLocale::c());
+  ChangeSeparator(".");
   QCOMPARE(LocaleDecimalSeparator(), '.');
 
   // B = 0, C = 1.5 typed under ".", D = 0.
   driver.Type("0{Enter}1,5{Enter}0");
   QCOMPARE(driver.Edit(3).text(), QString("1.5"));
 
-  ChangeLocale(QLocale(QLocale::Russian, QLocale::Russia));
+  ChangeSeparator(",");
   QCOMPARE(LocaleDecimalSeparator(), ',');
   QCOMPARE(driver.Edit(3).text(), QString("1.5"));  // typed texts keep their character
 
@@ -48,7 +91,7 @@ void LocaleTest::separatorChangeAtRunTime() {
   QCOMPARE(driver.Edit(5).text(), QString("2,5"));                // p
   QCOMPARE(driver.Edit(7).text(), QString("0,578703703703704"));  // 2.5^3 / 27
 
-  ChangeLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  ChangeSeparator(".");
   QCOMPARE(LocaleDecimalSeparator(), '.');
   QCOMPARE(driver.Edit(5).text(), QString("2,5"));  // results keep their texts until rewritten
 }

@@ -26,9 +26,10 @@ std::unique_ptr<QWidget> CloseOnceActive() {
   QObject::connect(poll, &QTimer::timeout, form.get(), [window = form.get(), poll] {
     if (QApplication::activeWindow() != window) return;
     poll->stop();
-    std::printf("separator %c\nA %s, focus %s\n", cubic::LocaleDecimalSeparator(),
+    std::printf("separator %c\nA %s, focus %s, %s\n", cubic::LocaleDecimalSeparator(),
                 qPrintable(window->findChild<QLineEdit*>("Edit1")->text()),
-                qPrintable(QApplication::focusWidget()->objectName()));
+                qPrintable(QApplication::focusWidget()->objectName()),
+                window->isMaximized() ? "maximised" : "normal");
     window->close();
   });
   poll->start(10);

@@ -1,0 +1,98 @@
+#include <windows.h>
+// After windows.h:
+#include <commctrl.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include "window/taskbar_button.h"
+
+namespace cubic {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+constexpr UINT kActivateWindow = WM_APP + 1;
+
+HWND Handle(const QWidget& window) { return reinterpret_cast<HWND>(window.winId()); }
+
+// The owner's messages: what reaches the taskbar button goes on to the
+// window the user sees.
+LRESULT CALLBACK OwnerProcedure(HWND owner, UINT message, WPARAM w_param, LPARAM l_param,
+                                UINT_PTR /*id*/, DWORD_PTR main_window) {
+  const auto main = reinterpret_cast<HWND>(main_window);
+  switch (message) {
+    case WM_CLOSE:  // the taskbar's and the task switcher's close command
+      PostMessageW(main, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_ACTIVATE:
+      // Activated from the button or the task switcher: pass it on once the
+      // activation is over.
+      if (LOWORD(w_param) != WA_INACTIVE) PostMessageW(owner, kActivateWindow, 0, 0);
+      return 0;
+    case kActivateWindow:
+      if (!IsIconic(owner)) {
+        // The window, or the message box it has open.
+        const HWND target = GetLastActivePopup(main);
+        SetActiveWindow(IsWindowEnabled(target) ? target : main);
+      }
+      return 0;
+    default:
+      break;
+  }
+  return DefSubclassProc(owner, message, w_param, l_param);
+}
+
+// The main window minimises the owner instead of itself: Windows then hides
+// the owned window and shows it again when the button restores the owner.
+LRESULT CALLBACK MainProcedure(HWND main, UINT message, WPARAM w_param, LPARAM l_param,
+                               UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  if (message == WM_SYSCOMMAND && (w_param & 0xFFF0) == SC_MINIMIZE) {
+    ShowWindow(GetWindow(main, GW_OWNER), SW_MINIMIZE);
+    return 0;
+  }
+  return DefSubclassProc(main, message, w_param, l_param);
+}
+
+}  // namespace
+
+void GiveTaskbarButtonTitle(QWidget& window, const QString& title) {
+  if (QGuiApplication::platformName() != QLatin1String("windows")) return;
+  // A window Qt made itself, so that Qt keeps it as the owner (its
+  // transient parent) whenever it shows `window`; Qt never shows or draws it.
+  auto* owner = new QWindow;
+  owner->QObject::setParent(&window);
+  owner->setTitle(title);
+  owner->setIcon(QApplication::windowIcon());
+  owner->create();
+  const auto owner_handle = reinterpret_cast<HWND>(owner->winId());
+  SetWindowLongPtrW(owner_handle, GWL_STYLE,
+                    WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX);
+  SetWindowLongPtrW(owner_handle, GWL_EXSTYLE, 0);
+  // Zero size in the middle of the screen, shown: a visible unowned window
+  // is what the taskbar gives a button.
+  SetWindowPos(owner_handle, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
+               GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+
+  window.winId();
+  window.windowHandle()->setTransientParent(owner);
+  SetWindowLongPtrW(Handle(window), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_handle));
+  SetWindowSubclass(owner_handle, OwnerProcedure, kSubclassId,
+                    reinterpret_cast<DWORD_PTR>(Handle(window)));
+  SetWindowSubclass(Handle(window), MainProcedure, kSubclassId, 0);
+}
+
+void ShowMinimizedToTaskbar(QWidget& window) {
+  const HWND owner = GetWindow(Handle(window), GW_OWNER);
+  if (owner == nullptr) {
+    window.showMinimized();
+    return;
+  }
+  window.setAttribute(Qt::WA_ShowWithoutActivating);
+  window.show();
+  window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+  ShowWindow(owner, SW_SHOWMINNOACTIVE);
+}
+
+}  // namespace cubic
