@@ -39,6 +39,10 @@ if(NOT _cubic_within_qt_toolchain)
     set(_cubic_within_qt_toolchain ON)
     set(QT_CHAINLOAD_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_FILE}")
     include("${_qt_toolchain}")
+    # CMake reads this file more than once in a first configure; each read
+    # must load Qt's toolchain again, or the reset of CMAKE_FIND_ROOT_PATH
+    # above would hide the prefix.
+    unset(_cubic_within_qt_toolchain)
   else()
     set(CUBIC_BUILD_WINDOW OFF)
   endif()
