@@ -90,7 +90,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target cubic-batch generate-equations
 
 linux_batch=build/default/tools/cubic-batch
-windows_batch=build/windows/tools/cubic-batch.exe
+# With Qt for Windows every program lands in the build's top folder, beside
+# the DLLs; without it, in its own folder.
+windows_batch=build/windows/cubic-batch.exe
+[[ -n "$CUBIC_QT_WINDOWS_PREFIX" ]] || windows_batch=build/windows/tools/cubic-batch.exe
 generate=build/default/tests/generator/generate-equations
 
 # Runs both builds on INPUT (as standard input, which covers the binary mode
