@@ -46,22 +46,8 @@ separator=$(LC_ALL=$locale locale decimal_point)
 
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
 title="Эльтирон. Решение кубического уравнения"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A private X server (the first free display) and a window manager on it.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
+# shellcheck source=scripts/private-display.sh
+source scripts/private-display.sh
 sleep 1
 
 fail() {

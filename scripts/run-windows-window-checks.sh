@@ -20,20 +20,8 @@ if [[ ! -f build/windows/cubic-1.0.0-win64.zip || ! -f "$WINEPREFIX/system.reg" 
   exit 2
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
+# shellcheck source=scripts/private-display.sh
+source scripts/private-display.sh
 status=0
 
 # The window's suites on the windows platform: real native windows on the
