@@ -163,7 +163,9 @@ TEST(HostileInput, CarriageReturnsAloneGetAHint) {
 // UTF-16 would give one baffling row per 0x0A byte; it is refused once, as a
 // whole, before any row. A NUL later in a UTF-8 input is that line's fault.
 TEST(HostileInput, Utf16InputIsRefusedAsAWhole) {
-  const std::string utf16_le("{\0\"\0A\0\"\0:\0 \0\"\0001\0\"\0}\0\n\0", 24);
+  // {"A": "1"} and a line end, two bytes a character.
+  constexpr char kUtf16Le[] = "{\0\"\0A\0\"\0:\0 \0\"\0001\0\"\0}\0\n\0";
+  const std::string utf16_le(kUtf16Le, sizeof kUtf16Le - 1);
   const std::string inputs[] = {"\xFF\xFE" + utf16_le, utf16_le,
                                 "\xFE\xFF" + std::string(1, '\0') + "{", std::string("\0{\0}", 4)};
   for (const std::string& input : inputs) {
