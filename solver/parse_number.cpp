@@ -30,8 +30,10 @@ struct DecimalText {
   int significant = 0;        // how many significant digits there are
 };
 
-// Reads the grammar; false when the text is no number.
-bool Scan(std::string_view text, char separator, DecimalText& number) {
+// Reads the grammar; false when the text is no number. Inlined into both its
+// callers, so that TryParseNumber stays one function.
+[[gnu::always_inline]] inline bool Scan(std::string_view text, char separator,
+                                        DecimalText& number) {
   std::size_t i = 0;
   const std::size_t end = text.size();
   const auto digits_from = [&](std::size_t from) {
@@ -188,6 +190,20 @@ bool TryParseNumber(std::string_view text, Extended& value) {
   }
   if (number.negative) value = -value;
   return true;
+}
+
+bool IsNumberText(std::string_view text) {
+  DecimalText number;
+  if (!Scan(text, LocaleDecimalSeparator(), number)) return false;
+  // Below 10^4000 * 10^500 a value is far inside the extended range; only
+  // longer texts need their value to tell.
+  constexpr std::size_t kSurelyInRangeDigits = 4000;
+  if (number.integer_digits.size() + number.fraction_digits.size() < kSurelyInRangeDigits &&
+      number.exponent < kExponentReadLimit) {
+    return true;
+  }
+  Extended value = 0;
+  return ValueOf(number, value);
 }
 
 Extended ParseNumber(std::string_view text) {

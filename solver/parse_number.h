@@ -33,4 +33,7 @@ Extended ParseNumber(std::string_view text);
 // a text that ParseNumber rejects.
 bool TryParseNumber(std::string_view text, Extended& value);
 
+// True when ParseNumber reads `text`; cheaper than reading it.
+bool IsNumberText(std::string_view text);
+
 }  // namespace cubic

@@ -20,7 +20,11 @@ constexpr std::array<bool, 256> kNeedsQuotes = [] {
   return table;
 }();
 
-bool AnyNeedsGuard(const FieldTexts& fields) {
+// A request that completed read its coefficients as numbers, and a number
+// never needs the guard: only a failed one's texts are looked at, which keeps
+// the check off the common row.
+bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
+  if (failure == nullptr) return false;
   for (std::size_t i = 0; i < kCoefficientCount; ++i) {
     if (NeedsFormulaGuard(fields.View(static_cast<Field>(i)))) return true;
   }
@@ -112,7 +116,8 @@ void CsvWriter::Begin(std::string& out) const {
 }
 
 void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const {
-  if (!AnyNeedsGuard(fields) && PlainRow().Append(out, fields, failure)) return;
+  const bool any_guard = AnyNeedsGuard(fields, failure);
+  if (!any_guard && PlainRow().Append(out, fields, failure)) return;
   ReserveForLongTexts(out, fields, failure, [](std::string_view text) {
     return text.size() + 3 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
   });
@@ -121,7 +126,7 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // Only the echoed coefficients are the user's texts. The results are
     // the program's own (a number, or "a + i * b" for a complex root) and
     // stay as they are.
-    const bool guard = i < kCoefficientCount && NeedsFormulaGuard(text);
+    const bool guard = any_guard && i < kCoefficientCount && NeedsFormulaGuard(text);
     AppendField(out, text, guard ? "'" : "");
     out += kDelimiter;
   }

@@ -11,8 +11,7 @@ bool NeedsFormulaGuard(std::string_view text) {
       first != '\r') {
     return false;
   }
-  Extended value;
-  return !TryParseNumber(text, value);
+  return !IsNumberText(text);
 }
 
 std::string_view WithoutFormulaGuard(std::string_view text) {

@@ -42,33 +42,113 @@ constexpr std::array<bool, 256> kEndsPlainText = [] {
   return table;
 }();
 
+// Four hex digits from `at` on.
+bool ReadCodeUnit(std::string_view text, std::size_t& at, char32_t& code) {
+  if (text.size() - at < 4) return false;
+  code = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int digit = HexValue(text[at++]);
+    if (digit < 0) return false;
+    code = code * 16 + static_cast<char32_t>(digit);
+  }
+  return true;
+}
+
+// Walks a string with escapes from `at`, just past its opening quote, to its
+// closing quote, appending the unescaped text to *out when `out` is given.
+// Returns the closing quote's position, or npos when the string is not
+// valid.
+std::size_t WalkEscapedString(std::string_view text, std::size_t at, std::string* out) {
+  const auto put = [out](char c) {
+    if (out != nullptr) *out += c;
+  };
+  while (at < text.size()) {
+    const char c = text[at++];
+    if (c == '"') return at - 1;
+    if (static_cast<unsigned char>(c) < 0x20) return std::string_view::npos;
+    if (c != '\\') {
+      put(c);
+      continue;
+    }
+    if (at == text.size()) return std::string_view::npos;
+    switch (text[at++]) {
+      case '"':
+        put('"');
+        break;
+      case '\\':
+        put('\\');
+        break;
+      case '/':
+        put('/');
+        break;
+      case 'b':
+        put('\b');
+        break;
+      case 'f':
+        put('\f');
+        break;
+      case 'n':
+        put('\n');
+        break;
+      case 'r':
+        put('\r');
+        break;
+      case 't':
+        put('\t');
+        break;
+      case 'u': {
+        char32_t code = 0;
+        if (!ReadCodeUnit(text, at, code)) return std::string_view::npos;
+        if (code >= 0xDC00 && code <= 0xDFFF) return std::string_view::npos;  // a low half alone
+        if (code >= 0xD800 && code <= 0xDBFF) {
+          char32_t low = 0;
+          if (text.substr(at, 2) != "\\u") return std::string_view::npos;
+          at += 2;
+          if (!ReadCodeUnit(text, at, low) || low < 0xDC00 || low > 0xDFFF) {
+            return std::string_view::npos;
+          }
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (out != nullptr) AppendUtf8(*out, code);
+        break;
+      }
+      default:
+        return std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// One string member's value as it stands in the line, between its quotes.
+struct RawText {
+  std::string_view inside;
+  bool escaped = false;
+};
+
+// Checks the whole line before anything is written, so that a line it
+// declines leaves the caller's texts as they were.
 class PlainReader {
  public:
-  PlainReader(std::string_view line, std::array<std::string, 4>& unescaped)
-      : line_(line), unescaped_(unescaped) {}
+  explicit PlainReader(std::string_view line) : line_(line) {}
 
-  // `from_unescaped[i]` tells that values[i] lies in unescaped_[i].
-  bool Read(std::array<std::string_view, 4>& values, std::array<bool, 4>& seen,
-            std::array<bool, 4>& from_unescaped) {
+  bool Read(std::array<RawText, 4>& values, std::array<bool, 4>& seen) {
     SkipSpace();
     if (!Take('{')) return false;
     SkipSpace();
     if (!Take('}')) {
       for (;;) {
-        std::string_view name, value;
-        if (!String(name) || escaped_) return false;  // names with escapes go to the parser
+        RawText name, value;
+        if (!String(name) || name.escaped) return false;  // names with escapes go to the parser
         SkipSpace();
         if (!Take(':')) return false;
         SkipSpace();
-        const bool coefficient = name.size() == 1 && name[0] >= 'A' && name[0] <= 'D';
-        const auto index = coefficient ? static_cast<std::size_t>(name[0] - 'A') : 0;
-        if (coefficient && seen[index]) return false;
-        scratch_ = coefficient ? &unescaped_[index] : &ignored_;
         if (!String(value)) return false;
-        if (coefficient) {
+        const std::string_view key = name.inside;
+        if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'D') {
+          const auto index = static_cast<std::size_t>(key[0] - 'A');
+          if (seen[index]) return false;
           seen[index] = true;
           values[index] = value;
-          from_unescaped[index] = escaped_;
         }
         SkipSpace();
         if (Take('}')) break;
@@ -94,10 +174,9 @@ class PlainReader {
     return true;
   }
 
-  // A string without control characters; `text` is its inside, unescaped
-  // into *scratch_ when it holds escapes (escaped_ then tells so).
-  bool String(std::string_view& text) {
-    escaped_ = false;
+  // A string without control characters and with valid escapes. Kept inline
+  // in both its calls: as a call of its own it cost 4 % of a whole run.
+  [[gnu::always_inline]] bool String(RawText& text) {
     if (!Take('"')) return false;
     const std::size_t begin = at_;
     // Straight to the first quote, backslash or control character while a
@@ -114,111 +193,37 @@ class PlainReader {
     }
     while (at_ < line_.size() && !kEndsPlainText[static_cast<unsigned char>(line_[at_])]) ++at_;
     if (at_ == line_.size()) return false;
-    if (line_[at_] == '"') {
-      text = line_.substr(begin, at_ - begin);
-      ++at_;
-      return true;
+    text.escaped = line_[at_] == '\\';
+    if (text.escaped) {
+      at_ = WalkEscapedString(line_, at_, nullptr);
+      if (at_ == std::string_view::npos) return false;
+    } else if (line_[at_] != '"') {
+      return false;  // a control character
     }
-    if (line_[at_] == '\\') return Escaped(begin, text);
-    return false;  // a control character
-  }
-
-  // The rest of a string with escapes, from the first backslash on.
-  bool Escaped(std::size_t begin, std::string_view& text) {
-    escaped_ = true;
-    std::string& out = *scratch_;
-    out.assign(line_.substr(begin, at_ - begin));
-    while (at_ < line_.size()) {
-      const char c = line_[at_++];
-      if (c == '"') {
-        text = out;
-        return true;
-      }
-      if (static_cast<unsigned char>(c) < 0x20) return false;
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (at_ == line_.size()) return false;
-      switch (line_[at_++]) {
-        case '"':
-          out += '"';
-          break;
-        case '\\':
-          out += '\\';
-          break;
-        case '/':
-          out += '/';
-          break;
-        case 'b':
-          out += '\b';
-          break;
-        case 'f':
-          out += '\f';
-          break;
-        case 'n':
-          out += '\n';
-          break;
-        case 'r':
-          out += '\r';
-          break;
-        case 't':
-          out += '\t';
-          break;
-        case 'u': {
-          char32_t code = 0;
-          if (!CodeUnit(code)) return false;
-          if (code >= 0xDC00 && code <= 0xDFFF) return false;  // a low half alone
-          if (code >= 0xD800 && code <= 0xDBFF) {
-            char32_t low = 0;
-            if (!Take('\\') || !Take('u') || !CodeUnit(low) || low < 0xDC00 || low > 0xDFFF) {
-              return false;
-            }
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          }
-          AppendUtf8(out, code);
-          break;
-        }
-        default:
-          return false;
-      }
-    }
-    return false;
-  }
-
-  // Four hex digits.
-  bool CodeUnit(char32_t& code) {
-    if (line_.size() - at_ < 4) return false;
-    code = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int digit = HexValue(line_[at_++]);
-      if (digit < 0) return false;
-      code = code * 16 + static_cast<char32_t>(digit);
-    }
+    text.inside = line_.substr(begin, at_ - begin);
+    ++at_;
     return true;
   }
 
   std::string_view line_;
   std::size_t at_ = 0;
-  std::array<std::string, 4>& unescaped_;
-  std::string ignored_;  // the unescaped text of a member that is not read
-  std::string* scratch_ = &ignored_;
-  bool escaped_ = false;
 };
 
 }  // namespace
 
 bool ReadPlainEquationLine(std::string_view line, CoefficientTexts& texts) {
-  std::array<std::string_view, 4> values;
+  std::array<RawText, 4> values;
   std::array<bool, 4> seen{};
-  std::array<bool, 4> from_unescaped{};
-  std::array<std::string, 4> unescaped;
-  if (!PlainReader(line, unescaped).Read(values, seen, from_unescaped)) return false;
+  if (!PlainReader(line).Read(values, seen)) return false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (from_unescaped[i]) {
-      texts[i].swap(unescaped[i]);  // a long text is not copied again
+    if (values[i].escaped) {
+      // Unescaped straight into place: a long text is held once.
+      texts[i].clear();
+      texts[i].reserve(values[i].inside.size());
+      const std::string_view with_quote(values[i].inside.data(), values[i].inside.size() + 1);
+      WalkEscapedString(with_quote, 0, &texts[i]);
     } else {
-      texts[i].assign(values[i]);
+      texts[i].assign(values[i].inside);
     }
   }
   return true;

@@ -26,7 +26,9 @@ class RowWriter {
   // What comes before the first row (CSV's header), appended to `out`.
   virtual void Begin(std::string& out) const = 0;
   // The row of one solved equation: the thirteen field texts and the failure,
-  // if the request ended with one (null otherwise).
+  // if the request ended with one (null otherwise). A request only completes
+  // once its four coefficients have been read as numbers (SolveRow), so with
+  // a null failure every coefficient text is a number.
   virtual void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const = 0;
   // The row of a line that is not an equation; `message` is "line N: why".
   virtual void Rejected(std::string& out, std::string_view message) const = 0;

@@ -52,6 +52,7 @@ TEST_P(ParseNumberAccepts, Grammar) {
   for (const Accepted& c : cases) {
     const std::string text = WithSeparator(c.text, separator);
     EXPECT_EQ(ParseNumber(text), c.value) << c.name << ": " << text;
+    EXPECT_TRUE(IsNumberText(text)) << c.name << ": " << text;
   }
 }
 
@@ -104,6 +105,7 @@ TEST(ParseNumberRejects, QuotesTheWholeText) {
       "--1",  "+-1",   "0x10", "1_000", "١",      "1,5 x",   "inf",    "nan",    "1e+5e5",
   };
   for (const char* text : rejected) {
+    EXPECT_FALSE(IsNumberText(text)) << text;
     try {
       ParseNumber(text);
       ADD_FAILURE() << "accepted '" << text << "'";
@@ -135,6 +137,9 @@ TEST(ParseNumberRejects, MantissaBeyondTheExtendedRange) {
   const std::string digits_4933(4933, '9');
   EXPECT_THROW(ParseNumber(digits_4933), EConvertError);
   EXPECT_THROW(ParseNumber("0," + digits_4933), EConvertError);
+  EXPECT_FALSE(IsNumberText(digits_4933));
+  EXPECT_FALSE(IsNumberText("0," + digits_4933));
+  EXPECT_TRUE(IsNumberText(std::string(4932, '9')));
   EXPECT_THROW(Store(ParseNumber(std::string(4932, '9'))), EOverflow);
   EXPECT_EQ(ParseNumber("0," + std::string(4000, '0') + "1E4001"), 1);
 }
