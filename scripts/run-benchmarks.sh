@@ -20,6 +20,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=15
+batch_rounds=7
 parts=solver,batch,window
 while (($#)); do
   case "$1" in
@@ -93,22 +94,26 @@ if wants batch; then
       "$3" >/dev/null
     awk '{print $1, $2 + $3, $4}' "$scratch/time"
   }
-  # Runs in turn, so that a change of the machine's load touches all alike.
+  # Runs in turn, so that a change of the machine's load touches all alike;
+  # the runs compared with each other follow each other in every round.
   program() { if [[ $1 == own ]]; then echo "$build/tools/cubic-batch"; else echo "$CUBIC_BATCH_BASELINE"; fi; }
-  for round in 1 2 3 4 5; do
+  for round in $(seq "$batch_rounds"); do
     for format in jsonl csv; do
-      for jobs in 1 2; do
-        measure "$(program own)" "$format" "$data/equations-1000000.jsonl" --jobs "$jobs" \
-          >>"$scratch/batch-own-$format-$jobs"
-      done
+      measure "$(program own)" "$format" "$data/equations-1000000.jsonl" --jobs 1 \
+        >>"$scratch/batch-own-$format-1"
       if [[ -n "${CUBIC_BATCH_BASELINE:-}" ]]; then
         # Only the options every version has: it runs on one thread.
         measure "$(program baseline)" "$format" "$data/equations-1000000.jsonl" \
           >>"$scratch/batch-baseline-$format-1"
       fi
+      measure "$(program own)" "$format" "$data/equations-1000000.jsonl" --jobs 2 \
+        >>"$scratch/batch-own-$format-2"
     done
   done
   rate() { calc %.0f "1000000 / $(cut -d' ' -f1 "$1" | median)"; }
+  # round_ratio OWN OTHER: the median over the rounds of OWN's speed against
+  # OTHER's; a load that comes and goes touches both runs of a round alike.
+  round_ratio() { paste -d' ' <(cut -d' ' -f1 "$2") <(cut -d' ' -f1 "$1") | awk '{print $1 / $2}' | median; }
   for format in jsonl csv; do
     for jobs in 1 2; do
       results=$scratch/batch-own-$format-$jobs
@@ -125,12 +130,12 @@ if wants batch; then
         "" "≥ 300000" "$(holds "$rate >= 300000")"
       if ((jobs == 2)); then
         one=$(rate "$scratch/batch-own-$format-1")
-        ratio=$(calc %.2f "$rate / $one")
+        ratio=$(calc %.2f "$(round_ratio "$results" "$scratch/batch-own-$format-1")")
         row "$label, equations per second" "$rate" "--jobs 1: $one" "$ratio" "≥ 1.80" \
           "$(holds "$ratio >= 1.80")"
       elif [[ -n "${CUBIC_BATCH_BASELINE:-}" ]]; then
         before=$(rate "$scratch/batch-baseline-$format-1")
-        ratio=$(calc %.2f "$rate / $before")
+        ratio=$(calc %.2f "$(round_ratio "$results" "$scratch/batch-baseline-$format-1")")
         row "$label, equations per second" "$rate" "baseline program: $before" "$ratio" "≥ 0.95" \
           "$(holds "$ratio >= 0.95")"
       fi
@@ -201,7 +206,7 @@ fi
 cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
 echo
 echo "$cpu, $(nproc) cores; load average $load_before before, $(load) after."
-echo "Medians: solver of 9 repetitions, cubic-batch of 5 runs, window of $runs start-ups."
+echo "Medians: solver of 9 repetitions, cubic-batch of $batch_rounds runs (ratios: median of the rounds' ratios), window of $runs start-ups."
 if [[ -n "${CUBIC_BATCH_BASELINE:-}" ]]; then echo "cubic-batch baseline: $CUBIC_BATCH_BASELINE"; fi
 echo
 echo "| Benchmark | Measured | Compared with | Ratio | Target | Met |"
