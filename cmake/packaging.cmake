@@ -57,11 +57,13 @@ if(WIN32)
   set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\cubic.exe)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   # The title names the Start-menu entry; the texts are UTF-8, which the
-  # installer keeps as Unicode.
+  # installer keeps as Unicode. The installer is a 64-bit program like the
+  # one it installs: it then runs wherever the program does (a 64-bit-only
+  # wine among them) and installs under the 64-bit Program Files.
   if(CUBIC_BUILD_WINDOW)
     set(CPACK_PACKAGE_EXECUTABLES cubic "${CUBIC_TITLE}")
   endif()
-  set(CPACK_NSIS_DEFINES "Unicode true")
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

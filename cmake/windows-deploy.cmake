@@ -29,3 +29,19 @@ function(cubic_deploy_beside target)
     VERBATIM)
   set_target_properties(${target} PROPERTIES CUBIC_QT_RUNTIME ON)
 endfunction()
+
+# The offscreen platform on Windows draws with the fonts in lib/fonts beside
+# the program, not the system's. The tests get the metric-compatible
+# Liberation Serif there: the only family, so "Times New Roman" and every
+# other request land on it, as fontconfig maps them on Linux.
+function(cubic_deploy_test_fonts target)
+  file(GLOB fonts /usr/share/fonts/truetype/liberation/LiberationSerif-*.ttf)
+  if(NOT fonts)
+    message(FATAL_ERROR "Liberation Serif is missing: install fonts-liberation")
+  endif()
+  set(folder $<TARGET_FILE_DIR:${target}>/lib/fonts)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${fonts} ${folder}
+    VERBATIM)
+endfunction()

@@ -10,11 +10,12 @@
 #
 # Window checks, with Qt for Windows (scripts/build-qt-windows.sh; built
 # first when the cache lacks it): cubic.exe, the window's test programs and
-# the installer and zip are built, and the monkey test runs the window under
-# wine on the offscreen platform (point and comma locale). The window's
-# QtTest suites, the real window and the installer under wine are
-# scripts/run-windows-window-checks.sh, which does not pass yet (see the
-# README).
+# the installer and zip are built; the window's QtTest suites and the monkey
+# test run under wine on the offscreen platform (point and comma locale, and
+# a doubled scale); the installer installs silently, the installed program
+# opens its window, and the uninstaller removes it. The window's suites on
+# wine's own windows platform and the real window typed into are
+# scripts/run-windows-window-checks.sh.
 #
 # When CUBIC_CI_DEADLINE (Unix time) is set and the time left is too short
 # to build Qt for Windows and run the window checks, the window checks are
@@ -67,11 +68,7 @@ fi
 cmake --preset windows -DCUBIC_QT_WINDOWS_PREFIX="$CUBIC_QT_WINDOWS_PREFIX"
 cmake --build --preset windows
 status=0
-# The window's QtTest suites do not pass under wine yet (text measures
-# wider there than the form's labels allow, and wine keeps an owned window
-# shown when its owner is minimised): scripts/run-windows-window-checks.sh
-# runs them.
-ctest --preset windows -E '^window_tests_' || status=1
+ctest --preset windows || status=1
 
 # The Linux side of the comparison: the tool and the generator only.
 cmake --preset default >/dev/null
@@ -134,4 +131,5 @@ fi
 for package in build/windows/cubic-1.0.0-win64.exe build/windows/cubic-1.0.0-win64.zip; do
   echo "package: $package ($(du -h "$package" | cut -f1))"
 done
+scripts/check-windows-installer.sh build/windows/cubic-1.0.0-win64.exe || status=1
 exit "$status"

@@ -3,10 +3,12 @@
 #include <QTest>
 
 #include "solver/extended.h"
+#include "test_output.h"
 #include "window/application.h"
 #include "window_monkey_test.h"
 
 int main(int argc, char** argv) {
+  cubic::test::KeepResultsOnStandardOutput();
   cubic::InitFloatingPoint();
   cubic::CubicApplication application(argc, argv);
   cubic::test::WindowMonkeyTest monkey;

@@ -228,7 +228,8 @@ void FailureReportTest::startUp() {
   probe.start(START_UP_PROBE, {mode});
   QVERIFY(probe.waitForFinished(30000));
   QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-  const QString printed = QString::fromUtf8(probe.readAllStandardOutput());
+  // Windows' C library writes "\r\n" for "\n".
+  const QString printed = QString::fromUtf8(probe.readAllStandardOutput()).replace("\r\n", "\n");
   QVERIFY2(
       QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
       qPrintable(printed));

@@ -4,6 +4,7 @@
 #include <windows.h>
 #endif
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
@@ -20,8 +21,8 @@ namespace {
 // What Windows does when the user changes the regional settings: the user's
 // locale gets the new separator and the settings-change broadcast
 // WM_WININICHANGE goes to the program's windows. Sent to the window where
-// there is one, posted to the thread (where the event loop meets it) on the
-// offscreen platform.
+// there is one, handed to the event loop's filters on the offscreen
+// platform, which has no window to send it to.
 void ChangeSeparator(const char* separator) {
   QVERIFY(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
   static const wchar_t kSection[] = L"intl";
@@ -30,8 +31,15 @@ void ChangeSeparator(const char* separator) {
       window != nullptr && QGuiApplication::platformName() == QLatin1String("windows")) {
     SendMessageW(reinterpret_cast<HWND>(window->winId()), WM_WININICHANGE, 0, section);
   } else {
-    PostThreadMessageW(GetCurrentThreadId(), WM_WININICHANGE, 0, section);
-    QCoreApplication::processEvents();
+    // Windows refuses to post this message (ERROR_MESSAGE_SYNC_ONLY), so it
+    // goes to the native event filters as the event loop hands them a
+    // message it has taken from the queue.
+    MSG message = {};
+    message.message = WM_WININICHANGE;
+    message.lParam = section;
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message,
+                                                            &result);
   }
 }
 

@@ -8,23 +8,39 @@
 #include "layout_test.h"
 #include "locale_test.h"
 #include "solver/extended.h"
+#include "test_output.h"
 #ifdef Q_OS_WIN
 #include "windows_shell_test.h"
 #endif
 #include "window/application.h"
 
-// "--suite=LayoutTest" as the first argument runs that suite alone; the other
-// arguments go to QtTest.
+// Options of the tests' own, anywhere among the arguments:
+//   --suite=LayoutTest   runs that suite alone;
+//   --scale-factor=2     draws as on a screen of twice the density
+//                        (QT_SCALE_FACTOR, which wine does not hand on).
+// Qt's own (-platform offscreen) and QtTest's go on to them.
 int main(int argc, char** argv) {
+  cubic::test::KeepResultsOnStandardOutput();
+  QString only;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const QByteArray argument(argv[i]);
+    if (argument.startsWith("--suite=")) {
+      only = QString::fromLocal8Bit(argument.mid(8));
+    } else if (argument.startsWith("--scale-factor=")) {
+      qputenv("QT_SCALE_FACTOR", argument.mid(15));
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  argc = static_cast<int>(rest.size());
+  rest.push_back(nullptr);
+  argv = rest.data();
+
   cubic::InitFloatingPoint();
   cubic::CubicApplication application(argc, argv);
-  QString only;
-  if (argc > 1 && QByteArray(argv[1]).startsWith("--suite=")) {
-    only = QString::fromLocal8Bit(argv[1]).mid(8);
-    argv[1] = argv[0];
-    --argc;
-    ++argv;
-  }
+  // Programs the tests start (the start-up probe) run on the same platform.
+  qputenv("QT_QPA_PLATFORM", QGuiApplication::platformName().toUtf8());
 
   cubic::test::LayoutTest layout;
   cubic::test::KeyInputTest key_input;

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The installer under wine: installed silently (/S), the installed program
+# started from where it was installed until its window is up, closed, and
+# uninstalled silently.
+#
+#   scripts/check-windows-installer.sh INSTALLER
+#
+# Expects WINEPREFIX and a DISPLAY with a window manager (the callers source
+# scripts/private-display.sh); xdotool and wmctrl find and close the window.
+set -euo pipefail
+installer=$1
+status=0
+
+wine "$installer" /S
+wineserver -w
+installed="$(winepath -u 'C:\Program Files')/cubic"
+for file in bin/cubic.exe bin/cubic-batch.exe bin/Qt6Widgets.dll bin/platforms/qwindows.dll \
+  bin/styles/qwindowsvistastyle.dll Uninstall.exe; do
+  [[ -f "$installed/$file" ]] || {
+    echo "installer: $file is missing under $installed" >&2
+    status=1
+  }
+done
+title='Эльтирон. Решение кубического уравнения'
+shortcut=$(find "$WINEPREFIX/drive_c" -name "$title.lnk" | head -n 1)
+if [[ -n "$shortcut" ]]; then
+  echo "installer: Start-menu entry '$(basename "$shortcut" .lnk)'"
+else
+  echo "installer: no Start-menu entry named by the title" >&2
+  status=1
+fi
+
+wine "$installed/bin/cubic.exe" &
+started=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --onlyvisible --name 'Кардано' 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+if [[ -n "$window" ]]; then
+  echo "installed cubic.exe: window '$(xdotool getwindowname "$window")' is up"
+  wmctrl -i -c "$window"
+else
+  echo "installed cubic.exe: no window" >&2
+  kill "$started" 2>/dev/null || true
+  status=1
+fi
+if wait "$started"; then
+  echo "installed cubic.exe: closed with exit status 0"
+else
+  echo "installed cubic.exe: exit status $?" >&2
+  status=1
+fi
+
+wine "$installed/Uninstall.exe" /S
+wineserver -w
+if [[ -e "$installed/bin/cubic.exe" || -n "$(find "$WINEPREFIX/drive_c" -name "$title.lnk")" ]]; then
+  echo "uninstaller: the program or its Start-menu entry is still there" >&2
+  status=1
+else
+  echo "uninstaller: the program and its Start-menu entry are gone"
+fi
+exit "$status"
