@@ -13,6 +13,8 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT kActivateWindow = WM_APP + 1;
+// Set on the owner while the window is hidden because the owner is minimised.
+constexpr wchar_t kHiddenWithOwner[] = L"CubicHiddenWithOwner";
 
 HWND Handle(const QWidget& window) { return reinterpret_cast<HWND>(window.winId()); }
 
@@ -30,6 +32,17 @@ LRESULT CALLBACK OwnerProcedure(HWND owner, UINT message, WPARAM w_param, LPARAM
       // activation is over.
       if (LOWORD(w_param) != WA_INACTIVE) PostMessageW(owner, kActivateWindow, 0, 0);
       return 0;
+    case WM_SIZE:
+      // The window goes and comes back with the minimised owner. Windows
+      // hides owned windows itself (then IsWindowVisible is already false
+      // here); wine does not.
+      if (w_param == SIZE_MINIMIZED && IsWindowVisible(main)) {
+        SetPropW(owner, kHiddenWithOwner, reinterpret_cast<HANDLE>(1));
+        ShowWindow(main, SW_HIDE);
+      } else if (w_param == SIZE_RESTORED && RemovePropW(owner, kHiddenWithOwner) != nullptr) {
+        ShowWindow(main, SW_SHOWNA);
+      }
+      break;
     case kActivateWindow:
       if (!IsIconic(owner)) {
         // The window, or the message box it has open.
@@ -43,8 +56,8 @@ LRESULT CALLBACK OwnerProcedure(HWND owner, UINT message, WPARAM w_param, LPARAM
   return DefSubclassProc(owner, message, w_param, l_param);
 }
 
-// The main window minimises the owner instead of itself: Windows then hides
-// the owned window and shows it again when the button restores the owner.
+// The main window minimises the owner instead of itself: the owned window
+// is then hidden, and shown again when the button restores the owner.
 LRESULT CALLBACK MainProcedure(HWND main, UINT message, WPARAM w_param, LPARAM l_param,
                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
   if (message == WM_SYSCOMMAND && (w_param & 0xFFF0) == SC_MINIMIZE) {
