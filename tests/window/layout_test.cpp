@@ -1,5 +1,9 @@
 #include "layout_test.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -62,13 +66,15 @@ constexpr Control kControls[] = {
 
 const QStringList kWrapped = {"Label11", "Label19", "Label20"};
 
-// The labels sized to their texts in Times New Roman on Windows. Under wine
-// the offscreen platform draws with FreeType at full hinting (its own font
-// engine, not the system's), which rounds Liberation Serif's advances up:
-// these come out 1 or 2 px wider than their boxes there.
+// The labels sized to their texts in Times New Roman on Windows. Drawn with
+// FreeType at full hinting, which rounds Liberation Serif's advances up,
+// these come out 1 or 2 px wider than their boxes: so it is on the offscreen
+// platform on Windows (its own font engine, not the system's) and under
+// wine (whose GDI draws with FreeType).
 bool WiderUnderFullHinting(const QString& name) {
 #ifdef Q_OS_WIN
-  return QGuiApplication::platformName() == QLatin1String("offscreen") &&
+  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return (wine || QGuiApplication::platformName() == QLatin1String("offscreen")) &&
          QStringList{"Label1", "Label2", "Label7", "Label20"}.contains(name);
 #else
   Q_UNUSED(name);
