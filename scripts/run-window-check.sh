@@ -56,14 +56,17 @@ fail() {
 }
 
 # Waits for a visible window whose name is $1; prints its id.
+# The first shown window of that name larger than a few pixels: on Windows
+# the taskbar button's window has the title too, at zero size.
 wait_for_window() {
   local id
   for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-    if [[ -n "$id" ]]; then
-      echo "$id"
-      return 0
-    fi
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      if (($(xwininfo -id "$id" | awk '/Width:/ {print $2}') > 8)); then
+        echo "$id"
+        return 0
+      fi
+    done
     sleep 0.1
   done
   return 1

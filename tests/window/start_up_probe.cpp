@@ -29,7 +29,9 @@ std::unique_ptr<QWidget> CloseOnceActive() {
     std::printf("separator %c\nA %s, focus %s, %s\n", cubic::LocaleDecimalSeparator(),
                 qPrintable(window->findChild<QLineEdit*>("Edit1")->text()),
                 qPrintable(QApplication::focusWidget()->objectName()),
-                window->isMaximized() ? "maximised" : "normal");
+                !window->isMaximized()                     ? "normal"
+                : window->width() > window->minimumWidth() ? "maximised"
+                                                           : "maximised at the designed size");
     window->close();
   });
   poll->start(10);
