@@ -225,6 +225,11 @@ void FailureReportTest::startUp() {
 #else
   Q_UNUSED(showRequest);  // no show requests elsewhere
 #endif
+  // The probe is about starting, not about scaling: at a doubled scale the
+  // offscreen screen is too small for a maximised window to grow.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QT_SCALE_FACTOR");
+  probe.setProcessEnvironment(environment);
   probe.start(START_UP_PROBE, {mode});
   QVERIFY(probe.waitForFinished(30000));
   QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
