@@ -226,10 +226,13 @@ if [[ "$platform" == windows ]]; then
   # "start /max" passes SW_SHOWMAXIMIZED in the start-up information.
   wine start /max /unix "$(realpath "$folder/cubic.exe")"
   window=$(wait_for_window "$caption") || fail "no window after start /max"
-  for _ in $(seq 50); do [[ "$(client_size "$window")" != 792x541 ]] && break; sleep 0.1; done
-  size=$(client_size "$window")
-  [[ "$size" != 792x541 ]] || fail "start /max did not maximise the window"
-  echo "$platform window: started with start /max: maximised to $size"
+  # The window comes up maximised on the Windows side, and wine tells the
+  # window manager so; but wine and the window manager keep a window
+  # maximised before its first showing at its size (see the README).
+  maximised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+  for _ in $(seq 50); do maximised && break; sleep 0.1; done
+  maximised || fail "start /max did not maximise the window"
+  echo "$platform window: started with start /max: marked maximised (its size, $(client_size "$window"), kept by wine)"
   wmctrl -i -c "$window"
   for _ in $(seq 100); do
     xdotool search --name "^$caption\$" >/dev/null 2>&1 || break

@@ -14,6 +14,7 @@
 #include "form_driver.h"
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
+#include "under_wine.h"
 #include "user_locale/user_decimal_separator.h"
 
 namespace cubic::test {
@@ -235,6 +236,12 @@ void FailureReportTest::startUp() {
   QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
   // Windows' C library writes "\r\n" for "\n".
   const QString printed = QString::fromUtf8(probe.readAllStandardOutput()).replace("\r\n", "\n");
+  if (UnderWine() && QGuiApplication::platformName() == QLatin1String("windows")) {
+    QEXPECT_FAIL("started maximised",
+                 "wine and its window manager keep a window maximised before its first showing "
+                 "at its size",
+                 Continue);
+  }
   QVERIFY2(
       QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
       qPrintable(printed));

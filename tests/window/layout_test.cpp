@@ -1,9 +1,5 @@
 #include "layout_test.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,6 +9,7 @@
 #include <QTest>
 
 #include "form_driver.h"
+#include "under_wine.h"
 #include "window/form_scaling.h"
 
 namespace cubic::test {
@@ -73,8 +70,7 @@ const QStringList kWrapped = {"Label11", "Label19", "Label20"};
 // wine (whose GDI draws with FreeType).
 bool WiderUnderFullHinting(const QString& name) {
 #ifdef Q_OS_WIN
-  const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return (wine || QGuiApplication::platformName() == QLatin1String("offscreen")) &&
+  return (UnderWine() || QGuiApplication::platformName() == QLatin1String("offscreen")) &&
          QStringList{"Label1", "Label2", "Label7", "Label20"}.contains(name);
 #else
   Q_UNUSED(name);
