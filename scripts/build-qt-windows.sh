@@ -30,16 +30,10 @@ if [[ -z "$qt_version" ]]; then
   echo "qt6-base-dev is not installed: the host's Qt tools decide the version to build" >&2
   exit 1
 fi
-toolchain='set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+# The compilers, shared with the project's own toolchain file; their lines
+# (without comments) are part of the recipe.
+toolchain_file=$here/../cmake/mingw-w64-compilers.cmake
+toolchain=$(grep -v '^#' "$toolchain_file")
 
 # The bundled third-party libraries of the tarball (no system_* ones: there
 # are none for mingw on Debian). The tarball lacks the wintab headers, hence
@@ -124,13 +118,11 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get source -qq "qt6-base=$qt_version" >/dev/null)
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 
-printf '%s\n' "$toolchain" >"$work/toolchain.cmake"
-
 host_cmake_dir=$(dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo/')")")
 [[ -d "$host_cmake_dir/Qt6HostInfo" ]] || host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 
 cmake -G Ninja -S "$source_dir" -B "$work/build" \
-  -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \

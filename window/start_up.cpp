@@ -1,8 +1,6 @@
 #include "window/start_up.h"
 
-#include <QEvent>
 #include <QFileInfo>
-#include <QWidget>
 #include <exception>
 
 #include "solver/extended.h"
@@ -23,28 +21,6 @@ namespace {
 
 QString ModuleName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
 
-// Closing the main window ends the program. Qt ends it by itself only when
-// a window without a transient parent closes, and on Windows the window has
-// one: the window of its taskbar button.
-class QuitWhenClosed final : public QObject {
- public:
-  using QObject::QObject;
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Close) {
-      // Whether the window accepted the close shows once the event is over.
-      auto* window = static_cast<QWidget*>(watched);
-      QMetaObject::invokeMethod(
-          this,
-          [window] {
-            if (!window->isVisible()) QCoreApplication::quit();
-          },
-          Qt::QueuedConnection);
-    }
-    return false;
-  }
-};
-
 }  // namespace
 
 int RunCalculator(int& argc, char** argv) {
@@ -59,7 +35,6 @@ int RunCalculator(int& argc, char** argv, const WindowFactory& create_window) {
     window = create_window();
     GiveTaskbarButtonTitle(*window,
                            QString::fromUtf8(kApplicationTitle.data(), kApplicationTitle.size()));
-    window->installEventFilter(new QuitWhenClosed(window.get()));
     ShowMainWindow(*window, StartupShowRequest());
   } catch (const std::exception& failure) {
     PresentFailure(StartupFailureBox(failure, ModuleName(), CallerAddress()));

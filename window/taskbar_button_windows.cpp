@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -67,6 +68,28 @@ LRESULT CALLBACK MainProcedure(HWND main, UINT message, WPARAM w_param, LPARAM l
   return DefSubclassProc(main, message, w_param, l_param);
 }
 
+// Closing the window ends the program (in its event loop). Qt ends it by
+// itself only when a window without a transient parent closes, and the owner
+// below is the window's transient parent.
+class QuitWhenClosed final : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      // Whether the window accepted the close shows once the event is over.
+      auto* window = static_cast<QWidget*>(watched);
+      QMetaObject::invokeMethod(
+          this,
+          [window] {
+            if (!window->isVisible()) QCoreApplication::quit();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void GiveTaskbarButtonTitle(QWidget& window, const QString& title) {
@@ -94,6 +117,7 @@ void GiveTaskbarButtonTitle(QWidget& window, const QString& title) {
   SetWindowSubclass(owner_handle, OwnerProcedure, kSubclassId,
                     reinterpret_cast<DWORD_PTR>(Handle(window)));
   SetWindowSubclass(Handle(window), MainProcedure, kSubclassId, 0);
+  window.installEventFilter(new QuitWhenClosed(&window));
 }
 
 void ShowMinimizedToTaskbar(QWidget& window) {
