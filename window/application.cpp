@@ -8,19 +8,14 @@
 #include "user_locale/user_decimal_separator.h"
 #include "window/failure_report.h"
 #include "window/locale_settings.h"
+#include "window/widget_style.h"
 
 namespace cubic {
 namespace {
 
-// The fields have a sunken border, as the classic Windows style draws it;
-// Windows itself keeps its native style. Chosen before the application is
-// built, so that "-style" and QT_STYLE_OVERRIDE still win, and no other
-// style is made first. The classic frames also paint faster than Fusion's
-// rounded ones, which shortens the way to the first paint.
-int& WithClassicStyle(int& argc) {
-#ifndef Q_OS_WIN
-  QApplication::setStyle(QStringLiteral("Windows"));
-#endif
+// Chosen before the application is built (window/widget_style.h).
+int& WithWidgetStyle(int& argc) {
+  ChooseWidgetStyle();
   return argc;
 }
 
@@ -39,7 +34,7 @@ QImage IconImage() {
 }  // namespace
 
 CubicApplication::CubicApplication(int& argc, char** argv)
-    : QApplication(WithClassicStyle(argc), argv) {
+    : QApplication(WithWidgetStyle(argc), argv) {
   ReadUserDecimalSeparator();
   FollowLocaleSettings(*this);
   setApplicationName(QStringLiteral("cubic"));

@@ -9,10 +9,6 @@
 #include "window/main_form.h"
 #include "window/taskbar_button.h"
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace cubic {
 namespace {
 
@@ -41,20 +37,6 @@ int RunCalculator(int& argc, char** argv, const WindowFactory& create_window) {
     return 1;
   }
   return application.exec();
-}
-
-ShowRequest StartupShowRequest() {
-#ifdef Q_OS_WIN
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  GetStartupInfoW(&startup);
-  if (startup.dwFlags & STARTF_USESHOWWINDOW) {
-    if (startup.wShowWindow == SW_SHOWMAXIMIZED) return ShowRequest::Maximized;
-    if (startup.wShowWindow == SW_SHOWMINNOACTIVE) return ShowRequest::Minimized;
-  }
-#endif
-  // X11 and Wayland launchers pass no show state to a program.
-  return ShowRequest::Normal;
 }
 
 void ShowMainWindow(QWidget& window, ShowRequest request) {

@@ -21,8 +21,9 @@ int RunCalculator(int& argc, char** argv, const WindowFactory& create_window);
 // How the system asked for the first window to be shown.
 enum class ShowRequest { Normal, Maximized, Minimized };
 
-// The request the program was started with; a desktop without such requests
-// gives Normal.
+// The request the program was started with: Windows' start-up show state
+// (SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE); desktops without such requests give
+// Normal.
 ShowRequest StartupShowRequest();
 
 // Shows `window` as requested. A normal or maximised window is activated as

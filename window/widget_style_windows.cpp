@@ -1,0 +1,7 @@
+#include "window/widget_style.h"
+
+namespace cubic {
+
+void ChooseWidgetStyle() {}
+
+}  // namespace cubic
