@@ -1,6 +1,10 @@
 # Sourced by the scripts that show windows: a scratch folder $work and a
 # private X server (the first free display) with a window manager on it,
 # exported as DISPLAY; both are removed when the script exits.
+#
+# The window manager is $CUBIC_WINDOW_MANAGER, a command (openbox by default;
+# "none" for a bare X server). Extra Xvfb options may be given in
+# $CUBIC_XVFB_OPTIONS.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -9,9 +13,16 @@ cleanup() {
 }
 trap cleanup EXIT
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Word splitting of the options is intended.
+# shellcheck disable=SC2086
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp ${CUBIC_XVFB_OPTIONS:-} \
+  >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
+window_manager=${CUBIC_WINDOW_MANAGER:-openbox}
+if [[ "$window_manager" != none ]]; then
+  # shellcheck disable=SC2086
+  $window_manager >/dev/null 2>&1 &
+  pids+=($!)
+fi
