@@ -14,7 +14,9 @@ namespace cubic {
 // button closes `window`; minimising `window` minimises the owner, which
 // hides `window` until the button restores it; activating the button
 // activates `window` (or its open message box).
-// Elsewhere: nothing; desktops name the program after its desktop entry.
+// X11: `title` becomes the window's icon name, which taskbars and minimised
+// windows show beside or in place of the caption.
+// Wayland: nothing; desktops name the program after its desktop entry.
 void GiveTaskbarButtonTitle(QWidget& window, const QString& title);
 
 // Shows `window` minimised to the program's taskbar button, without

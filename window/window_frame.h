@@ -11,12 +11,11 @@ namespace cubic {
 // Gives `window` (a top-level widget; its native window is made if need be)
 // such a frame.
 //   Windows: a caption with a maximise box and no sizing frame.
-//   X11: the Motif hints without resize handles, with the functions move,
-//     minimise, maximise, close and resize (window managers offer maximise
-//     only with resize); a size dragged outside the maximised state is
-//     undone at once. Size hints with the smallest size equal to the largest
-//     would forbid maximising.
-//   Elsewhere (Wayland, offscreen): nothing beyond Qt's own frame.
+//   Elsewhere: outside the maximised and full-screen states a size that the
+//     window system gives the window is undone (on Wayland before the window
+//     shows it, on X11 once the border's drag is over); the largest size is
+//     left open, as window managers and compositors offer maximise only to
+//     a window that may grow. X11: the Motif hints without resize handles.
 void KeepBorderFixed(QWidget& window);
 
 }  // namespace cubic

@@ -295,4 +295,16 @@ void LayoutTest::maximised() {
   QTRY_COMPARE(form.size(), QSize(792, 541));
 }
 
+void LayoutTest::sizeKept() {
+#ifdef Q_OS_WIN
+  QSKIP("Windows' frame without a sizing border keeps the size there");
+#endif
+  FormDriver driver;
+  QWidget& form = driver.Form();
+  QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  form.resize(942, 641);
+  QCOMPARE(form.size(), QSize(792, 541));
+  QCOMPARE(form.findChild<QWidget*>("Edit13")->geometry(), QRect(176, 504, 609, 35));
+}
+
 }  // namespace cubic::test

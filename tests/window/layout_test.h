@@ -20,6 +20,10 @@ class LayoutTest : public QObject {
   void scalesWithTextHeight();
   // Maximising enlarges the window; every control keeps its place and size.
   void maximised();
+  // Outside the maximised state a size given to the window is undone (the
+  // maximised test shows it kept there); its largest size stays open, so
+  // that maximise stays offered.
+  void sizeKept();
 };
 
 }  // namespace cubic::test
