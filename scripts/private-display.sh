@@ -3,7 +3,8 @@
 # exported as DISPLAY; both are removed when the script exits.
 #
 # The window manager is $CUBIC_WINDOW_MANAGER, a command (openbox by default;
-# "none" for a bare X server). Extra Xvfb options may be given in
+# "none" for a bare X server); the script goes on once it manages the screen
+# (its EWMH check window, at most 20 s). Extra Xvfb options may be given in
 # $CUBIC_XVFB_OPTIONS.
 work=$(mktemp -d)
 pids=()
@@ -25,4 +26,8 @@ if [[ "$window_manager" != none ]]; then
   # shellcheck disable=SC2086
   $window_manager >/dev/null 2>&1 &
   pids+=($!)
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
 fi

@@ -1,16 +1,25 @@
 #!/usr/bin/env bash
 # Drives the real calculator window on a private X server with a window
-# manager (openbox), only through X key events, clicks and the clipboard:
+# manager (openbox unless $CUBIC_WINDOW_MANAGER names another, see
+# scripts/private-display.sh), only through X key events, clicks and the
+# clipboard:
 #
 #   scripts/run-window-check.sh [--windows FOLDER] [--shots DIR] [--locale L]
+#                               [--frame-only]
 #
 # Without --windows it builds and checks build/default/window/cubic; with it,
 # FOLDER/cubic.exe under wine (WINEPREFIX as set by the caller). It checks
-# that the window opens with its caption and a 792 x 541 client area; types
+# that the window opens with its caption and a 792 x 541 client area (on
+# Linux, with the program's title as its icon name); that the window
+# manager's own resize binding ($CUBIC_RESIZE_BINDING, a key and a mouse
+# button, "alt 3" by default), which first has to resize an ordinary
+# resizable window, leaves it at that size; types
 # equations into the coefficient fields and reads all thirteen fields back
 # (Ctrl+Insert copies each field's text) to compare them with cubic-batch's
 # texts for the same equations; raises the error box and goes on; maximises
-# the window and restores it; and closes it, expecting exit code 0. Under
+# the window and restores it, the controls drawn where they were; and closes
+# it, expecting exit code 0. --frame-only leaves the typing and the error box
+# out. Under
 # wine it also starts the program as "start /max" does. Screenshots of the
 # window, the maximised window and the error box go to DIR (default
 # build/shots), named after the platform.
@@ -20,19 +29,21 @@ cd "$(dirname "$0")/.."
 folder=
 shots=build/shots
 locale=ru_RU.UTF-8
+frame_only=0
 while (($#)); do
   case $1 in
     --windows) folder=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
     --locale) locale=$2; shift 2 ;;
-    *) echo "usage: $0 [--windows FOLDER] [--shots DIR] [--locale LOCALE]" >&2; exit 2 ;;
+    --frame-only) frame_only=1; shift ;;
+    *) echo "usage: $0 [--windows FOLDER] [--shots DIR] [--locale LOCALE] [--frame-only]" >&2; exit 2 ;;
   esac
 done
 scripts/install-deps.sh scripts/packages-window-check.txt
 cmake --preset default >/dev/null
 if [[ -z "$folder" ]]; then
   platform=linux
-  cmake --build --preset default --target cubic cubic-batch
+  cmake --build --preset default --target cubic cubic-batch resizable_window
   program=(build/default/window/cubic)
 else
   platform=windows
@@ -41,6 +52,8 @@ else
   export WINEDEBUG=-all
 fi
 mkdir -p "$shots"
+# Messages and screenshots are named after the platform and any chosen window manager.
+name=$platform${CUBIC_WINDOW_MANAGER:+-${CUBIC_WINDOW_MANAGER%% *}}
 export LC_ALL=$locale
 separator=$(LC_ALL=$locale locale decimal_point)
 
@@ -48,10 +61,9 @@ caption="Решение кубического уравнения по форм�
 title="Эльтирон. Решение кубического уравнения"
 # shellcheck source=scripts/private-display.sh
 source scripts/private-display.sh
-sleep 1
 
 fail() {
-  echo "$platform window: $*" >&2
+  echo "$name window: $*" >&2
   exit 1
 }
 
@@ -72,6 +84,7 @@ wait_for_window() {
   return 1
 }
 
+window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x, y}'; }
 client_size() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 
 # The window with its frame, as the screen shows it.
@@ -138,23 +151,65 @@ window=$(wait_for_window "$caption") || fail "no window with the caption '$capti
 sleep 1
 size=$(client_size "$window")
 [[ "$size" == 792x541 ]] || fail "client area $size, not 792x541"
-echo "$platform window: caption '$caption', client area $size"
-screenshot "$window" "$shots/$platform-window.png"
+echo "$name window: caption '$caption', client area $size"
+screenshot "$window" "$shots/$name-window.png"
+if [[ "$platform" == linux ]]; then
+  for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
+    xprop -id "$window" "$property" | grep -qF "= \"$title\"" ||
+      fail "$property is not the title: $(xprop -id "$window" "$property")"
+  done
+  echo "$name window: icon name (WM_ICON_NAME, _NET_WM_ICON_NAME) '$title'"
+fi
 
-# The border cannot be dragged: a drag at the frame's right edge leaves the
-# window as it was.
-frame=$(xwininfo -id "$window" -tree | awk '/Parent window id:/ {print $4}')
-read -r edge_x edge_y < <(xwininfo -id "$frame" |
-  awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
-       /Width:/ {w = $2} /Height:/ {h = $2} END {print x + w - 1, y + int(h / 2)}')
-xdotool mousemove "$edge_x" "$edge_y" mousedown 1 sleep 0.3 \
-  mousemove $((edge_x + 40)) "$edge_y" sleep 0.3 mousemove $((edge_x + 80)) "$edge_y" sleep 0.3 \
-  mouseup 1
-sleep 0.6
-size=$(client_size "$window")
-[[ "$size" == 792x541 ]] || fail "dragging the border changed the client area to $size"
-echo "$platform window: dragging the border leaves 792x541"
+# The border cannot be dragged. The window manager's resize binding drags
+# from the window's lower right quarter by +150 x +100 px; first an ordinary
+# resizable window has to grow by it (or the drag proves nothing), then the
+# calculator's window has to be at 792 x 541 once the drag is over.
+read -r resize_key resize_button <<<"${CUBIC_RESIZE_BINDING:-alt 3}"
+drag_resize() {  # WINDOW; prints the client area just before the release
+  local X Y WIDTH HEIGHT SCREEN WINDOW x y step
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + WIDTH * 3 / 4))
+  y=$((Y + HEIGHT * 3 / 4))
+  xdotool mousemove "$x" "$y" sleep 0.2 keydown "$resize_key" mousedown "$resize_button" sleep 0.3
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((x + 30 * step)) $((y + 20 * step)) sleep 0.15
+  done
+  sleep 0.3
+  client_size "$1"
+  xdotool mouseup "$resize_button" sleep 0.1 keyup "$resize_key"
+}
+# Waits up to 5 s until the client area of window $1 is $2 (a size) or, with
+# "not", until it is no longer $3.
+wait_for_size() {  # WINDOW SIZE | WINDOW not SIZE
+  for _ in $(seq 50); do
+    if [[ "$2" == not ]]; then
+      [[ "$(client_size "$1")" != "$3" ]] && return 0
+    else
+      [[ "$(client_size "$1")" == "$2" ]] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+build/default/tests/window/resizable_window >/dev/null 2>&1 &
+pids+=($!)
+reference=$(wait_for_window resizable) || fail "no resizable reference window"
+wait_for_size "$reference" 400x300 || fail "the reference window is not 400x300"
+drag_resize "$reference" >/dev/null
+wait_for_size "$reference" not 400x300 || true
+sleep 0.5
+read -r grown_w grown_h < <(client_size "$reference" | tr x ' ')
+((grown_w >= 500 && grown_h >= 360)) ||
+  fail "the resize binding '${resize_key}+button$resize_button' left the reference window at ${grown_w}x$grown_h: the drag proves nothing here"
+wmctrl -i -c "$reference"
+dragged=$(drag_resize "$window")
+wait_for_size "$window" 792x541 || fail "dragging the border left the client area at $(client_size "$window")"
+echo "$name window: the drag (${resize_key}+button$resize_button, +150 x +100) took a resizable window from 400x300 to ${grown_w}x$grown_h; the calculator's was $dragged while dragged, 792x541 after"
 
+if ((frame_only)); then
+  echo "$name window: typing and the error box left out (--frame-only)"
+else
 equations=(
   "1 -6 11 -6"
   "2 3 -4 5"
@@ -172,9 +227,9 @@ for equation in "${equations[@]}"; do
     fail "the fields for ${coefficients[*]} differ from cubic-batch's texts"
   fi
 done
-echo "$platform window: ${#equations[@]} equations typed, all thirteen fields as cubic-batch writes them"
+echo "$name window: ${#equations[@]} equations typed, all thirteen fields as cubic-batch writes them"
 click_at "$window" 300 113
-screenshot "$window" "$shots/$platform-solved.png"
+screenshot "$window" "$shots/$name-solved.png"
 
 # B emptied, then the button: the error box, and the program carries on.
 enter_equation "$window" 1 -6 11 -6
@@ -183,7 +238,7 @@ keys End shift+Home BackSpace
 click_at "$window" 528 272 # Button1
 box=$(wait_for_window "$title") || fail "no error box with the caption '$title'"
 sleep 0.5
-screenshot "$box" "$shots/$platform-error-box.png"
+screenshot "$box" "$shots/$name-error-box.png"
 keys Return
 for _ in $(seq 50); do
   xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break
@@ -193,34 +248,57 @@ enter_equation "$window" 1 -6 11 -6
 read_fields "$window" >"$work/shown"
 expected_fields 1 -6 11 -6 >"$work/expected"
 diff -q "$work/expected" "$work/shown" >/dev/null || fail "no results after the error box"
-echo "$platform window: error box '$title' shown and closed, the program carries on"
+echo "$name window: error box '$title' shown and closed, the program carries on"
+fi
 
 # Maximised: larger, the controls where they were; restored: the design size.
 # Under wine the window manager cannot maximise it: wine gives a window
 # without a sizing frame equal smallest and largest sizes. Windows' own
 # maximise is checked below ("start /max") and by the window's suites.
 if [[ "$platform" == windows ]]; then
-  echo "$platform window: maximising by the window manager left out (wine's fixed size hints)"
+  echo "$name window: maximising by the window manager left out (wine's fixed size hints)"
 else
+  # Offered: maximise is among the window's actions, where the window
+  # manager lists them.
+  actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+  if [[ "$actions" == *=* && "$actions" != *_NET_WM_ACTION_MAXIMIZE_HORZ* ]]; then
+    fail "maximise not offered: $actions"
+  fi
+  # The designed area as the screen shows it, less any part of it off the
+  # screen (the window's designed place is one and two pixels off the top left
+  # corner).
+  read -r off_x off_y < <(window_origin "$window" | awk '{print ($1 < 0 ? -$1 : 0), ($2 < 0 ? -$2 : 0)}')
+  designed_area() {  # WINDOW FILE
+    local x y
+    read -r x y < <(window_origin "$1")
+    import -window root -crop "$((792 - off_x))x$((541 - off_y))+$((x + off_x))+$((y + off_y))" +repage "$2"
+  }
+  designed_area "$window" "$work/normal.png"
   wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-  for _ in $(seq 50); do [[ "$(client_size "$window")" != 792x541 ]] && break; sleep 0.1; done
-  maximised=$(client_size "$window")
-  [[ "$maximised" != 792x541 ]] || fail "maximising did not enlarge the window"
+  wait_for_size "$window" not 792x541 || fail "maximising did not enlarge the window"
   sleep 0.5
-  screenshot "$window" "$shots/$platform-maximised.png"
-  read_fields "$window" >"$work/shown"
-  diff -q "$work/expected" "$work/shown" >/dev/null || fail "the fields changed when maximised"
+  maximised=$(client_size "$window")
+  screenshot "$window" "$shots/$name-maximised.png"
+  # The controls drawn where they were: the designed area looks the same (up
+  # to the blinking text cursor).
+  designed_area "$window" "$work/maximised.png"
+  moved=$({ compare -metric AE "$work/normal.png" "$work/maximised.png" null: 2>&1 || true; } |
+    awk '{printf "%d", $1}')
+  ((moved <= 200)) || fail "the controls moved when maximised ($moved pixels changed)"
+  if ((!frame_only)); then
+    read_fields "$window" >"$work/shown"
+    diff -q "$work/expected" "$work/shown" >/dev/null || fail "the fields changed when maximised"
+  fi
   wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
-  for _ in $(seq 50); do [[ "$(client_size "$window")" == 792x541 ]] && break; sleep 0.1; done
-  [[ "$(client_size "$window")" == 792x541 ]] || fail "restoring did not give 792x541 back"
-  echo "$platform window: maximised to $maximised and restored to 792x541"
+  wait_for_size "$window" 792x541 || fail "restoring gave $(client_size "$window"), not 792x541"
+  echo "$name window: maximised to $maximised (the designed area unchanged but for $moved pixels) and restored to 792x541"
 fi
 
 wmctrl -i -c "$window"
 exit_code=0
 wait "$program_pid" || exit_code=$?
 ((exit_code == 0)) || fail "exit code $exit_code after closing"
-echo "$platform window: closed, exit code 0"
+echo "$name window: closed, exit code 0"
 
 if [[ "$platform" == windows ]]; then
   # "start /max" passes SW_SHOWMAXIMIZED in the start-up information.
@@ -232,11 +310,11 @@ if [[ "$platform" == windows ]]; then
   maximised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
   for _ in $(seq 50); do maximised && break; sleep 0.1; done
   maximised || fail "start /max did not maximise the window"
-  echo "$platform window: started with start /max: marked maximised (its size, $(client_size "$window"), kept by wine)"
+  echo "$name window: started with start /max: marked maximised (its size, $(client_size "$window"), kept by wine)"
   wmctrl -i -c "$window"
   for _ in $(seq 100); do
     xdotool search --name "^$caption\$" >/dev/null 2>&1 || break
     sleep 0.1
   done
 fi
-echo "$platform window: screenshots in $shots"
+echo "$name window: screenshots in $shots"
