@@ -1,10 +1,9 @@
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QWidget>
 #include <cstdint>
 
 #include "window/taskbar_button.h"
-#include "window/x11_atom.h"
+#include "window/x11_connection.h"
 
 namespace cubic {
 
@@ -17,9 +16,8 @@ namespace cubic {
 // after its desktop entry.
 void GiveTaskbarButtonTitle(QWidget& window, const QString& title) {
   window.setWindowIconText(title);
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr) return;
   const xcb_atom_t utf8 = InternAtom(connection, "UTF8_STRING");
   if (utf8 == XCB_ATOM_NONE) return;
   const QByteArray text = title.toUtf8();

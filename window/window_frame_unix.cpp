@@ -1,12 +1,15 @@
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "window/window_frame.h"
-#include "window/x11_atom.h"
+#include "window/x11_connection.h"
 
 namespace cubic {
 namespace {
@@ -32,10 +35,7 @@ enum : std::uint32_t {
 // the native window, always with the handles; they are replaced here, before
 // the window is mapped. The resize function stays: window managers offer
 // maximise only to a window they may resize.
-void HideResizeHandles(QWidget& window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr) return;
-  xcb_connection_t* connection = x11->connection();
+void HideResizeHandles(QWidget& window, xcb_connection_t* connection) {
   const xcb_atom_t hints_atom = InternAtom(connection, "_MOTIF_WM_HINTS");
   if (hints_atom == XCB_ATOM_NONE) return;
   const auto id = static_cast<xcb_window_t>(window.winId());
@@ -50,6 +50,17 @@ void HideResizeHandles(QWidget& window) {
   xcb_flush(connection);
 }
 
+// Whether a mouse button is held on the X11 screen: while a window manager
+// drags the border it holds the pointer, and the program sees no events.
+bool PointerButtonHeld(xcb_connection_t* connection, xcb_window_t window) {
+  const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, window), nullptr),
+      &std::free);
+  constexpr std::uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                     XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+  return reply && (reply->mask & kButtons) != 0;
+}
+
 // Outside the maximised and full-screen states the window keeps its designed
 // size (its smallest), whatever size the window system gives it: that size
 // is undone. The window's largest size stays open (no size hint or
@@ -59,24 +70,34 @@ void HideResizeHandles(QWidget& window) {
 //     window may take outside those states; Qt applies it and hands the
 //     resize on before its next commit, so the designed size is the one
 //     committed, and the compositor gets no request to answer.
-//   X11: once the drag is over. A window manager ignores the program's own
-//     size while it drags the border.
+//   X11: once the drag is over, when no mouse button is held and no resize
+//     came for a moment (a window manager ignores the program's own size
+//     while it drags the border, and one that insists on a size of its own
+//     is asked again only now and then).
 class DesignedSizeKeeper final : public QObject {
  public:
-  DesignedSizeKeeper(QWidget& window, int settle_ms) : QObject(&window), window_(window) {
+  // `dragging` tells whether the window system is still dragging the border;
+  // none: it never is.
+  DesignedSizeKeeper(QWidget& window, std::function<bool()> dragging)
+      : QObject(&window), window_(window), dragging_(std::move(dragging)) {
     settle_.setSingleShot(true);
-    settle_.setInterval(settle_ms);
+    settle_.setInterval(200);
     connect(&settle_, &QTimer::timeout, this, [this] {
-      if (Resized()) Restore();
+      if (!Resized()) return;
+      if (dragging_()) {
+        settle_.start();
+      } else {
+        Restore();
+      }
     });
   }
 
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
     if (event->type() != QEvent::Resize || !Resized()) return false;
-    if (settle_.interval() == 0) {
-      Restore();
-    } else {
+    if (dragging_) {
       settle_.start();
+    } else {
+      Restore();
     }
     return false;
   }
@@ -89,15 +110,21 @@ class DesignedSizeKeeper final : public QObject {
   void Restore() { window_.resize(window_.minimumSize()); }
 
   QWidget& window_;
+  std::function<bool()> dragging_;
   QTimer settle_;
 };
 
 }  // namespace
 
 void KeepBorderFixed(QWidget& window) {
-  const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-  if (x11) HideResizeHandles(window);
-  window.installEventFilter(new DesignedSizeKeeper(window, x11 ? 200 : 0));
+  std::function<bool()> dragging;
+  if (xcb_connection_t* connection = X11Connection()) {
+    HideResizeHandles(window, connection);
+    dragging = [connection, id = static_cast<xcb_window_t>(window.winId())] {
+      return PointerButtonHeld(connection, id);
+    };
+  }
+  window.installEventFilter(new DesignedSizeKeeper(window, std::move(dragging)));
 }
 
 }  // namespace cubic
