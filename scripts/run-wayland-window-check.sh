@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The real calculator window on Wayland: weston's desktop shell with Qt's
+# wayland platform and Qt's own window decorations (weston draws none):
+#
+#   scripts/run-wayland-window-check.sh [--shots DIR]
+#
+# weston runs in a window of a private Xvfb (its x11 backend), which gives
+# it a seat that X key events and clicks drive; its headless backend has
+# none, so nothing could drag or click there. The windows' client areas are
+# read off the screen: the calculator's form is yellow all round its edge,
+# the reference window cyan. It checks that the window opens with its
+# caption (as the program sends it, WAYLAND_DEBUG=client) and a 792 x 541
+# client area; that a drag at the lower right corner of the border resizes an
+# ordinary resizable window, and leaves the calculator's at 792 x 541, which
+# it commits in answer to every configure of the drag (the configure's size
+# is only an upper bound); that the decoration's maximise button enlarges it
+# with the designed area unchanged, and restores 792 x 541; and that its
+# close button ends the program with exit code 0. Screenshots go to DIR
+# (default build/shots).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+shots=build/shots
+while (($#)); do
+  case $1 in
+    --shots) shots=$2; shift 2 ;;
+    *) echo "usage: $0 [--shots DIR]" >&2; exit 2 ;;
+  esac
+done
+scripts/install-deps.sh scripts/packages-window-check.txt scripts/packages-desktops.txt
+cmake --preset default >/dev/null
+cmake --build --preset default --target cubic resizable_window
+mkdir -p "$shots"
+export LC_ALL=ru_RU.UTF-8
+caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
+
+CUBIC_WINDOW_MANAGER=none
+# shellcheck source=scripts/private-display.sh
+source scripts/private-display.sh
+
+fail() {
+  echo "wayland-weston window: $*" >&2
+  exit 1
+}
+say() { echo "wayland-weston window: $*"; }
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export WAYLAND_DISPLAY=cubic QT_QPA_PLATFORM=wayland
+unset DBUS_SESSION_BUS_ADDRESS
+weston --backend=x11-backend.so --use-pixman --width=1200 --height=900 --socket=cubic \
+  --idle-time=0 >"$work/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do [[ -S "$XDG_RUNTIME_DIR/cubic" ]] && break; sleep 0.1; done
+[[ -S "$XDG_RUNTIME_DIR/cubic" ]] || fail "weston did not start: $(tail -3 "$work/weston.log")"
+
+# The bounding box (WxH+X+Y) of the pixels of one colour on the screen, in
+# rows of at least 100 pixels (the program's icon in the caption bar is
+# yellow too).
+box_of() {  # COLOUR
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -fill black +opaque "$1" -morphology Open Rectangle:101x1 \
+    -format '%@' info: 2>/dev/null
+}
+# Waits up to 10 s until the box of a colour has size $2 (or, with "not",
+# until it has a size other than $3 and no longer changes); prints the box.
+wait_for_box() {  # COLOUR SIZE | COLOUR not SIZE
+  local box last=
+  for _ in $(seq 50); do
+    box=$(box_of "$1")
+    if [[ "$2" == not ]]; then
+      [[ "${box%%+*}" != "$3" && "${box%%+*}" != 0x0 && "$box" == "$last" ]] && break
+    else
+      [[ "${box%%+*}" == "$2" ]] && break
+    fi
+    last=$box
+    sleep 0.2
+  done
+  echo "$box"
+}
+size_of() { echo "${1%%+*}"; }
+read_box() {  # BOX; sets x y w h
+  IFS='x+' read -r w h x y <<<"$1"
+}
+
+# Presses at (X, Y) and drags by +150 x +100 px in steps, then releases.
+drag_from() {  # X Y
+  local step
+  xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $(($1 + 30 * step)) $(($2 + 20 * step)) sleep 0.15
+  done
+  xdotool sleep 0.3 mouseup 1 sleep 0.3
+}
+
+# Qt's decoration: 3 px border, a 30 px caption bar; its buttons are 18 px
+# wide, the close button 8 px and the maximise button 31 px from the border's
+# right end, centred in the caption bar.
+corner_of() { echo $((x + w + 1)) $((y + h + 1)); }
+maximise_button() { echo $((x + w + 3 - 40)) $((y - 15)); }
+close_button() { echo $((x + w + 3 - 17)) $((y - 15)); }
+
+# The reference: a resizable window grows by the same drag.
+build/default/tests/window/resizable_window >/dev/null 2>&1 &
+reference_pid=$!
+pids+=("$reference_pid")
+box=$(wait_for_box cyan 400x300)
+[[ "$(size_of "$box")" == 400x300 ]] || fail "no 400x300 reference window (cyan: $box)"
+read_box "$box"
+# shellcheck disable=SC2046
+drag_from $(corner_of)
+box=$(wait_for_box cyan not 400x300)
+reference_grown=$(size_of "$box")
+read -r grown_w grown_h <<<"${reference_grown/x/ }"
+((grown_w >= 500 && grown_h >= 360)) ||
+  fail "the drag at the border's corner left the reference window at $reference_grown: it proves nothing"
+kill "$reference_pid"
+wait "$reference_pid" 2>/dev/null || true
+
+WAYLAND_DEBUG=client build/default/window/cubic 2>"$work/wayland.log" >/dev/null &
+program_pid=$!
+pids+=("$program_pid")
+box=$(wait_for_box yellow 792x541)
+[[ "$(size_of "$box")" == 792x541 ]] || fail "client area $(size_of "$box"), not 792x541"
+grep -qF "set_title(\"$caption\")" "$work/wayland.log" || fail "no caption '$caption' sent"
+say "caption '$caption', client area 792x541"
+sleep 0.5
+import -window root "$shots/wayland-weston-window.png"
+read_box "$box"
+designed="792x541+$x+$y"
+
+# The drag: every surface state committed from the drag's first configure on
+# has the designed window geometry (with the decoration: 798 x 574), the
+# last one set before the commit (Qt sets the configure's size first, then
+# the program its own); no larger buffer is made.
+mark=$(wc -l <"$work/wayland.log")
+# shellcheck disable=SC2046
+drag_from $(corner_of)
+box=$(wait_for_box yellow 792x541)
+[[ "$(size_of "$box")" == 792x541 ]] || fail "dragging the border left the client area at $(size_of "$box")"
+tail -n +"$mark" "$work/wayland.log" >"$work/drag.log"
+suggested=$(sed -n 's/.*xdg_toplevel@[0-9]*\.configure(\([0-9]*\), \([0-9]*\),.*/\1 \2/p' "$work/drag.log" |
+  sort -n | tail -n 1 | tr ' ' x)
+[[ -n "$suggested" && "$suggested" != 0x0 ]] || fail "no resize configure came during the drag"
+committed=$(sed -n -e 's/.*set_window_geometry(-\?[0-9]*, -\?[0-9]*, \([0-9]*\), \([0-9]*\)).*/G \1x\2/p' \
+  -e 's/.*-> wl_surface@[0-9]*\.commit().*/C/p' "$work/drag.log" |
+  awk '$1 == "G" {g = $2} $1 == "C" && g != "" {print g; g = ""}' | sort -u | tr '\n' ' ')
+[[ "$committed" == "798x574 " ]] || fail "window geometries committed during the drag: $committed"
+larger=$(sed -n 's/.*create_buffer(new id [^,]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' "$work/drag.log" |
+  awk '$1 > 798 || $2 > 574' | head -n 1)
+[[ -z "$larger" ]] || fail "a buffer of ${larger/ /x} was made during the drag"
+say "the drag at the border's corner (+150 x +100) took a resizable window from 400x300 to $reference_grown;" \
+  "the calculator's, sent configures of up to $suggested, committed 798x574 (792x541 and the decoration) each time"
+
+# Maximised through the decoration's button; restored the same way.
+designed_area() {  # FILE, from the current x and y
+  import -window root -crop "792x541+$x+$y" +repage "$1"
+}
+designed_area "$work/normal.png"
+# shellcheck disable=SC2046
+xdotool mousemove $(maximise_button) sleep 0.2 click 1
+box=$(wait_for_box yellow not 792x541)
+maximised=$(size_of "$box")
+[[ "$maximised" != 792x541 && "$maximised" != 0x0 ]] || fail "maximising did not enlarge the window"
+read_box "$box"
+import -window root "$shots/wayland-weston-maximised.png"
+designed_area "$work/maximised.png"
+moved=$({ compare -metric AE "$work/normal.png" "$work/maximised.png" null: 2>&1 || true; } |
+  awk '{printf "%d", $1}')
+((moved <= 200)) || fail "the controls moved when maximised ($moved pixels changed)"
+# shellcheck disable=SC2046
+xdotool mousemove $(maximise_button) sleep 0.2 click 1
+box=$(wait_for_box yellow 792x541)
+[[ "$(size_of "$box")" == 792x541 ]] || fail "restoring gave $(size_of "$box"), not 792x541"
+say "maximised to $maximised by the decoration's button (the designed area unchanged but for $moved pixels), restored to 792x541"
+
+read_box "$box"
+# shellcheck disable=SC2046
+xdotool mousemove $(close_button) sleep 0.2 click 1
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+exit_code=0
+wait "$program_pid" || exit_code=$?
+((exit_code == 0)) || fail "exit code $exit_code after the close button"
+say "closed by the decoration's close button, exit code 0"
