@@ -7,11 +7,12 @@
 # X11 (each on its own private Xvfb): openbox, xfwm4 (Xfce), kwin_x11 (KDE
 # Plasma), mutter (GNOME), metacity, fluxbox, icewm; each runs the real-window
 # check (scripts/run-window-check.sh --frame-only) with the window manager's
-# own resize binding. Wayland: weston (scripts/run-wayland-window-check.sh).
+# own resize binding. Wayland: weston (scripts/run-wayland-window-check.sh)
+# and kwin_wayland (scripts/run-kwin-wayland-window-check.sh).
 # NAMEs pick some of them (default: all). Ends with a table of the results;
 # fails when any failed. Screenshots go to build/shots/desktops.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh scripts/packages-window-check.txt scripts/packages-desktops.txt || exit 1
 # mutter and kwin_x11 want a session bus.
 if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then exec dbus-run-session -- "$0" "$@"; fi
@@ -36,7 +37,7 @@ failed=0
 record() {  # NAME STATUS SECONDS
   local result=passed
   (($2 == 0)) || { result="failed (exit status $2)"; failed=1; }
-  results+=("$(printf '| %-9s | %-24s | %3d s |' "$1" "$result" "$3")")
+  results+=("$(printf '| %-12s | %-24s | %3d s |' "$1" "$result" "$3")")
 }
 for desktop in "${x11[@]}"; do
   IFS='|' read -r name command binding <<<"$desktop"
@@ -53,8 +54,14 @@ if chosen weston; then
   scripts/run-wayland-window-check.sh --shots build/shots/desktops
   record weston $? $((SECONDS - start))
 fi
+if chosen kwin_wayland; then
+  echo "==== kwin_wayland"
+  start=$SECONDS
+  scripts/run-kwin-wayland-window-check.sh
+  record kwin_wayland $? $((SECONDS - start))
+fi
 
 echo
-printf '| %-9s | %-24s | %5s |\n' Desktop Result Time
+printf '| %-12s | %-24s | %5s |\n' Desktop Result Time
 printf '%s\n' "${results[@]}"
 exit "$failed"

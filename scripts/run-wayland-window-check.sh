@@ -127,7 +127,6 @@ say "caption '$caption', client area 792x541"
 sleep 0.5
 import -window root "$shots/wayland-weston-window.png"
 read_box "$box"
-designed="792x541+$x+$y"
 
 # The drag: every surface state committed from the drag's first configure on
 # has the designed window geometry (with the decoration: 798 x 574), the

@@ -167,10 +167,11 @@ fi
 # calculator's window has to be at 792 x 541 once the drag is over.
 read -r resize_key resize_button <<<"${CUBIC_RESIZE_BINDING:-alt 3}"
 drag_resize() {  # WINDOW; prints the client area just before the release
-  local X Y WIDTH HEIGHT SCREEN WINDOW x y step
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + WIDTH * 3 / 4))
-  y=$((Y + HEIGHT * 3 / 4))
+  local x y width height step
+  read -r x y < <(window_origin "$1")
+  IFS=x read -r width height < <(client_size "$1")
+  x=$((x + width * 3 / 4))
+  y=$((y + height * 3 / 4))
   xdotool mousemove "$x" "$y" sleep 0.2 keydown "$resize_key" mousedown "$resize_button" sleep 0.3
   for step in 1 2 3 4 5; do
     xdotool mousemove $((x + 30 * step)) $((y + 20 * step)) sleep 0.15
