@@ -14,15 +14,14 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh scripts/packages-window-check.txt scripts/packages-desktops.txt || exit 1
-# mutter and kwin_x11 want a session bus.
-if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then exec dbus-run-session -- "$0" "$@"; fi
-
-# Name, command, resize binding (a key and a mouse button).
+# Name, command, resize binding (a key and a mouse button). KWin and mutter
+# get a session bus of their own, started on the private X server, where the
+# services they start (KWin's global shortcuts) find it.
 x11=(
   "openbox|openbox --sm-disable|alt 3"
   "xfwm4|xfwm4 --compositor=off --sm-client-disable|alt 3"
-  "kwin_x11|kwin_x11 --replace|super 3"
-  "mutter|mutter --x11 --replace --sm-disable|super 2"
+  "kwin_x11|dbus-run-session -- kwin_x11 --replace|super 3"
+  "mutter|dbus-run-session -- mutter --x11 --replace --sm-disable|super 2"
   "metacity|metacity --replace|super 2"
   "fluxbox|fluxbox|alt 3"
   "icewm|icewm|alt 3"
@@ -44,7 +43,7 @@ for desktop in "${x11[@]}"; do
   chosen "$name" || continue
   echo "==== $name"
   start=$SECONDS
-  CUBIC_WINDOW_MANAGER=$command CUBIC_RESIZE_BINDING=$binding \
+  CUBIC_DESKTOP=$name CUBIC_WINDOW_MANAGER=$command CUBIC_RESIZE_BINDING=$binding \
     scripts/run-window-check.sh --frame-only --shots build/shots/desktops
   record "$name" $? $((SECONDS - start))
 done

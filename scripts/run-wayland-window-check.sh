@@ -4,9 +4,11 @@
 #
 #   scripts/run-wayland-window-check.sh [--shots DIR]
 #
-# weston runs in a window of a private Xvfb (its x11 backend), which gives
-# it a seat that X key events and clicks drive; its headless backend has
-# none, so nothing could drag or click there. The windows' client areas are
+# First on weston's headless backend, which has no seat (nothing can drag or
+# click there) but maximises on the program's own request: the layout
+# suite's tests of the window, of maximising and of the kept size, on the
+# wayland platform. Then weston runs in a window of a private Xvfb (its x11
+# backend), which gives it a seat that X key events and clicks drive. The windows' client areas are
 # read off the screen: the calculator's form is yellow all round its edge,
 # the reference window cyan. It checks that the window opens with its
 # caption (as the program sends it, WAYLAND_DEBUG=client) and a 792 x 541
@@ -29,7 +31,7 @@ while (($#)); do
 done
 scripts/install-deps.sh scripts/packages-window-check.txt scripts/packages-desktops.txt
 cmake --preset default >/dev/null
-cmake --build --preset default --target cubic resizable_window
+cmake --build --preset default --target cubic resizable_window window_tests
 mkdir -p "$shots"
 export LC_ALL=ru_RU.UTF-8
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
@@ -48,6 +50,19 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export WAYLAND_DISPLAY=cubic QT_QPA_PLATFORM=wayland
 unset DBUS_SESSION_BUS_ADDRESS
+weston --backend=headless-backend.so --width=1280 --height=1024 --socket=cubic-headless \
+  >"$work/headless.log" 2>&1 &
+headless_pid=$!
+pids+=("$headless_pid")
+for _ in $(seq 200); do [[ -S "$XDG_RUNTIME_DIR/cubic-headless" ]] && break; sleep 0.1; done
+if ! WAYLAND_DISPLAY=cubic-headless LC_ALL=C.UTF-8 build/default/tests/window/window_tests \
+  --suite=LayoutTest window maximised sizeKept >"$work/suite.log" 2>&1; then
+  cat "$work/suite.log" >&2
+  fail "the layout tests failed on weston's headless backend"
+fi
+kill "$headless_pid"
+say "weston headless: $(grep -o 'Totals: [0-9]* passed, [0-9]* failed' "$work/suite.log") (layout: window, maximised, sizeKept)"
+
 weston --backend=x11-backend.so --use-pixman --width=1200 --height=900 --socket=cubic \
   --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)

@@ -52,8 +52,11 @@ else
   export WINEDEBUG=-all
 fi
 mkdir -p "$shots"
-# Messages and screenshots are named after the platform and any chosen window manager.
-name=$platform${CUBIC_WINDOW_MANAGER:+-${CUBIC_WINDOW_MANAGER%% *}}
+# Messages and screenshots are named after the platform and the desktop
+# ($CUBIC_DESKTOP, else any window manager chosen).
+chosen_manager=${CUBIC_WINDOW_MANAGER:-}
+desktop=${CUBIC_DESKTOP:-${chosen_manager%% *}}
+name=$platform${desktop:+-$desktop}
 export LC_ALL=$locale
 separator=$(LC_ALL=$locale locale decimal_point)
 
