@@ -30,15 +30,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "wayland-kwin window: $*" >&2
-  exit 1
-}
-say() { echo "wayland-kwin window: $*"; }
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=cubic QT_QPA_PLATFORM=wayland
+name=wayland-kwin
+# shellcheck source=scripts/wayland-client.sh
+source scripts/wayland-client.sh
 # kwin_wayland carries a file capability; where the system may not grant it
 # (a container), a copy without it runs all the same.
 kwin=kwin_wayland
@@ -71,13 +65,8 @@ SCRIPT
 grow='const g = window.frameGeometry;
   window.frameGeometry = {x: g.x, y: g.y, width: g.width + 150, height: g.height + 100};'
 
-# The window geometry of the last surface state committed (WxH), from a
-# program's WAYLAND_DEBUG output.
-committed() {  # LOG
-  sed -n -e 's/.*set_window_geometry(-\?[0-9]*, -\?[0-9]*, \([0-9]*\), \([0-9]*\)).*/G \1x\2/p' \
-    -e 's/.*-> wl_surface@[0-9]*\.commit().*/C/p' "$1" |
-    awk '$1 == "G" {g = $2} $1 == "C" && g != "" {last = g} END {print last}'
-}
+# The window geometry of the last surface state committed (WxH).
+committed() { committed_geometries "$1" | tail -n 1; }  # LOG
 # Waits up to 10 s until the committed geometry is (or, with "not", is no
 # longer) $2; prints it.
 wait_for_committed() {  # LOG SIZE | LOG not SIZE

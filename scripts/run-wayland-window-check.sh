@@ -40,21 +40,14 @@ CUBIC_WINDOW_MANAGER=none
 # shellcheck source=scripts/private-display.sh
 source scripts/private-display.sh
 
-fail() {
-  echo "wayland-weston window: $*" >&2
-  exit 1
-}
-say() { echo "wayland-weston window: $*"; }
-
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=cubic QT_QPA_PLATFORM=wayland
-unset DBUS_SESSION_BUS_ADDRESS
+name=wayland-weston
+# shellcheck source=scripts/wayland-client.sh
+source scripts/wayland-client.sh
 weston --backend=headless-backend.so --width=1280 --height=1024 --socket=cubic-headless \
   >"$work/headless.log" 2>&1 &
 headless_pid=$!
 pids+=("$headless_pid")
-for _ in $(seq 200); do [[ -S "$XDG_RUNTIME_DIR/cubic-headless" ]] && break; sleep 0.1; done
+wait_for_socket cubic-headless || fail "weston's headless backend did not start"
 if ! WAYLAND_DISPLAY=cubic-headless LC_ALL=C.UTF-8 build/default/tests/window/window_tests \
   --suite=LayoutTest window maximised sizeKept >"$work/suite.log" 2>&1; then
   cat "$work/suite.log" >&2
@@ -66,8 +59,7 @@ say "weston headless: $(grep -o 'Totals: [0-9]* passed, [0-9]* failed' "$work/su
 weston --backend=x11-backend.so --use-pixman --width=1200 --height=900 --socket=cubic \
   --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 200); do [[ -S "$XDG_RUNTIME_DIR/cubic" ]] && break; sleep 0.1; done
-[[ -S "$XDG_RUNTIME_DIR/cubic" ]] || fail "weston did not start: $(tail -3 "$work/weston.log")"
+wait_for_socket cubic || fail "weston did not start: $(tail -3 "$work/weston.log")"
 
 # The bounding box (WxH+X+Y) of the pixels of one colour on the screen, in
 # rows of at least 100 pixels (the program's icon in the caption bar is
@@ -156,9 +148,7 @@ tail -n +"$mark" "$work/wayland.log" >"$work/drag.log"
 suggested=$(sed -n 's/.*xdg_toplevel@[0-9]*\.configure(\([0-9]*\), \([0-9]*\),.*/\1 \2/p' "$work/drag.log" |
   sort -n | tail -n 1 | tr ' ' x)
 [[ -n "$suggested" && "$suggested" != 0x0 ]] || fail "no resize configure came during the drag"
-committed=$(sed -n -e 's/.*set_window_geometry(-\?[0-9]*, -\?[0-9]*, \([0-9]*\), \([0-9]*\)).*/G \1x\2/p' \
-  -e 's/.*-> wl_surface@[0-9]*\.commit().*/C/p' "$work/drag.log" |
-  awk '$1 == "G" {g = $2} $1 == "C" && g != "" {print g; g = ""}' | sort -u | tr '\n' ' ')
+committed=$(committed_geometries "$work/drag.log" | sort -u | tr '\n' ' ')
 [[ "$committed" == "798x574 " ]] || fail "window geometries committed during the drag: $committed"
 larger=$(sed -n 's/.*create_buffer(new id [^,]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p' "$work/drag.log" |
   awk '$1 > 798 || $2 > 574' | head -n 1)
