@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Wayland window checks once $work exists: a private
 # XDG_RUNTIME_DIR for the compositors' sockets, Qt's wayland platform on the
 # socket "cubic", messages headed "$name window:", and the reading of a
