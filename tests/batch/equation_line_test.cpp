@@ -1,5 +1,7 @@
 #include "tools/equation_line.h"
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 namespace cubic::batch {
@@ -37,6 +39,9 @@ const AcceptCase kAcceptCases[] = {
      "{\"A\": \"1\", \"x\": 1e999, \"y\": [-2E+400, {\"z\": 9" + std::string(400, '9') +
          "}], \"s\": \"1e999\", \"B\": \"2\"}",
      {"1", "2", "", ""}},
+    {"NumbersWithAFractionBeyondTheDoubleRange",
+     R"({"x": 1.5e999, "A": "1", "y": [-2.5E+400, {"z": 0.1e99999}]})",
+     {"1", "", "", ""}},
     {"NamesAreCaseSensitive", R"({"a": 1, "b": [], "A": "2"})", {"2", "", "", ""}},
     {"NestedAMemberIsNotACoefficient", R"({"x": {"A": 5, "B": [true]}})", {"", "", "", ""}},
     {"WhitespaceAroundTheObject", " \t{ \"A\" : \"1\" } \t", {"1", "", "", ""}},
@@ -144,6 +149,22 @@ TEST(ReadEquationLine, DeepNestingOfObjectsInAMemberIsRejected) {
   std::string why;
   EXPECT_FALSE(ReadEquationLine(line, texts, why));
   EXPECT_EQ(why, "nesting deeper than 100 levels");
+}
+
+// The suite runs under a comma locale too; this test sets one itself, so that
+// no reading of a number in a line can follow the C library's separator.
+TEST(ReadEquationLine, NumbersAreReadAloofFromTheLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8";
+  CoefficientTexts texts;
+  std::string why;
+  EXPECT_TRUE(ReadEquationLine(R"({"A": "1", "x": 1.5e999})", texts, why)) << why;
+  EXPECT_EQ(texts, (CoefficientTexts{"1", "", "", ""}));
+  EXPECT_FALSE(ReadEquationLine(R"({"x": 1.5e999, "A": 1.5e999})", texts, why));
+  EXPECT_EQ(why, "number out of range at column 21: 1.5e999");
+  EXPECT_FALSE(ReadEquationLine(R"({"A": 1.5})", texts, why));
+  EXPECT_EQ(why, "member \"A\" is a number, not a string");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace
