@@ -42,42 +42,10 @@ constexpr std::size_t FirstMarked(std::uint64_t marks) {
   return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
 }
 
-// True when some byte of `word` is below `limit`, which is at most 0x80.
-constexpr bool HasByteBelow(std::uint64_t word, unsigned char limit) {
-  return MarkBytesBelow(word, limit) != 0;
-}
-
 // True when some byte of `word` equals `byte`.
 constexpr bool HasByte(std::uint64_t word, unsigned char byte) { return MarkByte(word, byte) != 0; }
 
 // True when some byte of `word` is 0x80 or above.
 constexpr bool HasHighByte(std::uint64_t word) { return (word & word_detail::kHighs) != 0; }
-
-// Copies `text` to `to`, which has room for it, and returns true; or returns
-// false as soon as `has_special` finds a byte sought in a word of the text,
-// or `is_special` in a text shorter than a word. A text that does not end on
-// a word boundary ends with its last eight bytes, read and copied again.
-template <typename WordTest, typename ByteTest>
-bool CopyUnlessSpecial(std::string_view text, char* to, WordTest has_special, ByteTest is_special) {
-  const std::size_t size = text.size();
-  if (size < kWordBytes) {
-    for (std::size_t i = 0; i < size; ++i) {
-      if (is_special(text[i])) return false;
-      to[i] = text[i];
-    }
-    return true;
-  }
-  const auto copy_word = [&](std::size_t at) {
-    const std::uint64_t word = LoadWord(text.data() + at);
-    if (has_special(word)) return false;
-    std::memcpy(to + at, &word, kWordBytes);
-    return true;
-  };
-  std::size_t at = 0;
-  for (; size - at >= kWordBytes; at += kWordBytes) {
-    if (!copy_word(at)) return false;
-  }
-  return at == size || copy_word(size - kWordBytes);
-}
 
 }  // namespace cubic::batch

@@ -17,7 +17,7 @@ void ExpectAgreement(const Bytes& bytes) {
   const std::uint64_t word = LoadWord(reinterpret_cast<const char*>(bytes.data()));
   const auto any = [&](auto test) { return std::any_of(bytes.begin(), bytes.end(), test); };
   for (const unsigned char limit : {1, 0x20, 0x21, 0x80}) {
-    EXPECT_EQ(HasByteBelow(word, limit), any([&](unsigned char b) { return b < limit; }))
+    EXPECT_EQ(MarkBytesBelow(word, limit) != 0, any([&](unsigned char b) { return b < limit; }))
         << std::hex << word << " below " << int(limit);
   }
   for (const int sought : std::array<int, 7>{0, '"', '\\', ';', '\r', '\n', 0xFF}) {
