@@ -1,4 +1,4 @@
-#include "tools/csv_writer.h"
+#include "tools/row_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@ namespace {
 
 constexpr char kDelimiter = ';';
 constexpr std::string_view kRowEnd = "\r\n";
-constexpr std::size_t kCoefficientCount = 4;
 
 // The bytes that put a field in quotes.
 constexpr std::array<bool, 256> kNeedsQuotes = [] {
@@ -24,7 +23,7 @@ constexpr std::array<bool, 256> kNeedsQuotes = [] {
 // the check off the common row.
 bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
   if (failure == nullptr) return false;
-  for (std::size_t i = 0; i < kCoefficientCount; ++i) {
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
     if (NeedsFormulaGuard(fields.View(static_cast<Field>(i)))) return true;
   }
   return false;
@@ -74,7 +73,7 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // Only the echoed coefficients are the user's texts. The results are
     // the program's own (a number, or "a + i * b" for a complex root) and
     // stay as they are.
-    const bool guard = any_guard && i < kCoefficientCount && NeedsFormulaGuard(text);
+    const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
     AppendField(out, text, guard ? "'" : "");
     out += kDelimiter;
   }

@@ -179,11 +179,12 @@ class EquationHandler {
 };
 
 // The line as the parser reads it, but with each number that stands where
-// nothing is read replaced by "0" and blanks of its length. Such a number's
-// value is never converted, so no size of it (1.5e999) stops the reading,
-// whatever the locale; the columns stay as they were. The parser asks for a
-// value's first character only after it has told the handler where the value
-// stands, so the handler knows at that moment whether the value is read.
+// nothing is read replaced by a zero of the same length ("0", "-0", "0.0",
+// "0.00", ...). Such a number's value is never converted, so no size of it
+// (1.5e999) stops the reading, whatever the locale, and every column the
+// parser tells stays as it was. The parser asks for a value's first
+// character only after it has told the handler where the value stands, so
+// the handler knows at that moment whether the value is read.
 class LineInput {
  public:
   using iterator_category = std::input_iterator_tag;
@@ -196,13 +197,17 @@ class LineInput {
       : line_(line), at_(at), handler_(&handler) {}
 
   char operator*() {
-    const char c = line_[at_];
-    if (at_ < number_end_) return blanked_ ? ' ' : c;
-    if (in_string_ || (c != '-' && !IsDigit(c))) return c;
-    number_end_ = at_;
-    while (number_end_ < line_.size() && IsNumberCharacter(line_[number_end_])) ++number_end_;
-    blanked_ = handler_->InIgnoredPlace() && IsJsonNumber(line_.substr(at_, number_end_ - at_));
-    return blanked_ ? '0' : c;
+    if (at_ >= number_end_) {
+      const char c = line_[at_];
+      if (in_string_ || (c != '-' && !IsDigit(c))) return c;
+      number_start_ = number_end_ = at_;
+      while (number_end_ < line_.size() && IsNumberCharacter(line_[number_end_])) ++number_end_;
+      zeroed_ = handler_->InIgnoredPlace() && IsJsonNumber(line_.substr(at_, number_end_ - at_));
+    }
+    if (!zeroed_) return line_[at_];
+    const std::size_t offset = at_ - number_start_;
+    if (number_end_ - number_start_ == 2) return "-0"[offset];
+    return offset == 1 ? '.' : '0';
   }
 
   LineInput& operator++() {
@@ -225,8 +230,10 @@ class LineInput {
   const EquationHandler* handler_;
   bool in_string_ = false;
   bool escaped_ = false;
-  std::size_t number_end_ = 0;  // the end of the number that the last one read began
-  bool blanked_ = false;
+  // The number the parser reads now, or read last.
+  std::size_t number_start_ = 0;
+  std::size_t number_end_ = 0;
+  bool zeroed_ = false;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tools/jsonl_writer.h"
+#include "tools/row_writer.h"
 
 #include <algorithm>
 #include <array>

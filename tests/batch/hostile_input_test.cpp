@@ -169,10 +169,9 @@ TEST(HostileInput, Utf16InputIsRefusedAsAWhole) {
   const std::string inputs[] = {"\xFF\xFE" + utf16_le, utf16_le,
                                 "\xFE\xFF" + std::string(1, '\0') + "{", std::string("\0{\0}", 4)};
   for (const std::string& input : inputs) {
-    for (const InputFormat format : {InputFormat::kJsonLines, InputFormat::kCsv}) {
+    for (const Format format : {Format::kJsonLines, Format::kCsv}) {
       const testing::ToolRun run = testing::RunCubicBatch(
-          {"--input-format", format == InputFormat::kCsv ? "csv" : "jsonl", "--format", "csv"},
-          input);
+          {"--input-format", format == Format::kCsv ? "csv" : "jsonl", "--format", "csv"}, input);
       EXPECT_EQ(run.status, 2);
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err,
