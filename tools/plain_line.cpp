@@ -1,7 +1,9 @@
 #include "tools/plain_line.h"
 
+#include <algorithm>
 #include <array>
 
+#include "solver/field_names.h"
 #include "tools/byte_words.h"
 
 namespace cubic::batch {
@@ -143,9 +145,10 @@ class PlainReader {
         if (!Take(':')) return false;
         SkipSpace();
         if (!String(value)) return false;
-        const std::string_view key = name.inside;
-        if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'D') {
-          const auto index = static_cast<std::size_t>(key[0] - 'A');
+        const auto column =
+            std::find(kCoefficientColumns.begin(), kCoefficientColumns.end(), name.inside);
+        if (column != kCoefficientColumns.end()) {
+          const auto index = static_cast<std::size_t>(column - kCoefficientColumns.begin());
           if (seen[index]) return false;
           seen[index] = true;
           values[index] = value;
