@@ -82,9 +82,20 @@ struct Block {
     }
   }
 
-  // Empties the block and gives its storage back, which the run may need
-  // elsewhere.
-  void Clear() { *this = Block(); }
+  // Empties the block; its storage is kept for the next, unless the run
+  // needs the memory elsewhere.
+  void Clear(bool give_back_storage) {
+    if (give_back_storage) {
+      *this = Block();
+      return;
+    }
+    bytes.clear();
+    entries.clear();
+    rows.clear();
+    rejected = 0;
+    failure = nullptr;
+    state = State::kFree;
+  }
 
   State state = State::kFree;
   std::string bytes;  // the records' texts back to back
@@ -160,7 +171,7 @@ class Pipeline final : public ByteSource {
         if (workers_.empty()) {
           block.Add({{}, record.number, Skip::kUnheld});
         } else {
-          Stop();
+          GoOnAlone();
           Add(record);
         }
       }
@@ -220,7 +231,7 @@ class Pipeline final : public ByteSource {
     const std::exception_ptr failure = block.failure;
     {
       std::lock_guard lock(mutex_);
-      block.Clear();
+      block.Clear(memory_ran_short_);
       ++written_;
     }
     if (failure) std::rethrow_exception(failure);
@@ -236,11 +247,18 @@ class Pipeline final : public ByteSource {
       }
       block.rows.clear();
       block.rejected = 0;
-      Stop();
+      GoOnAlone();
       AnswerHere(block);
     } catch (...) {
       block.failure = std::current_exception();
     }
+  }
+
+  // Memory ran short while workers held some: they end, and this thread
+  // answers the rest, giving back the storage of every block it writes.
+  void GoOnAlone() {
+    memory_ran_short_ = true;
+    Stop();
   }
 
   // Ends the workers once they are done with the blocks they hold; this
@@ -307,6 +325,7 @@ class Pipeline final : public ByteSource {
   bool last_read_short_ = false;
   std::size_t rejected_ = 0;
   std::size_t records_written_ = 0;
+  bool memory_ran_short_ = false;
 
   std::vector<Block> ring_;
   std::vector<std::thread> workers_;

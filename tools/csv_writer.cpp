@@ -29,15 +29,16 @@ bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
   return false;
 }
 
-// `prefix` goes before the text, inside the quotes if there are any.
-void AppendField(std::string& out, std::string_view text, std::string_view prefix = {}) {
-  if (std::none_of(text.begin(), text.end(),
-                   [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; })) {
-    out.append(prefix).append(text);
+// `guard`: a "'" goes before the text, inside the quotes if there are any.
+void AppendField(std::string& out, std::string_view text, bool guard = false) {
+  const bool quoted = std::any_of(
+      text.begin(), text.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
+  if (quoted) out += '"';
+  if (guard) out += '\'';
+  if (!quoted) {
+    out += text;
     return;
   }
-  out += '"';
-  out += prefix;
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
@@ -74,7 +75,7 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // the program's own (a number, or "a + i * b" for a complex root) and
     // stay as they are.
     const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
-    AppendField(out, text, guard ? "'" : "");
+    AppendField(out, text, guard);
     out += kDelimiter;
   }
   if (failure != nullptr) AppendError(out, failure->class_name, failure->message);

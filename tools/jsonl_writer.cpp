@@ -118,12 +118,12 @@ void JsonLinesWriter::Solved(std::string& out, const FieldTexts& fields,
     out += kMemberStarts[i];
     AppendEscaped(out, fields.View(static_cast<Field>(i)));
   }
-  out += "\",";
   if (failure == nullptr) {
-    out += "\"error\":null";
-  } else {
-    AppendError(out, failure->class_name, failure->message);
+    out += "\",\"error\":null}\n";
+    return;
   }
+  out += "\",";
+  AppendError(out, failure->class_name, failure->message);
   out += "}\n";
 }
 

@@ -44,6 +44,19 @@ constexpr std::array<bool, 256> kEndsPlainText = [] {
   return table;
 }();
 
+// The coefficient that a member named by one letter stands for, by the
+// letter: its index in kCoefficientColumns, or -1.
+constexpr std::array<int, 256> kCoefficientOfLetter = [] {
+  std::array<int, 256> table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+    table[static_cast<unsigned char>(kCoefficientColumns[i][0])] = static_cast<int>(i);
+  }
+  return table;
+}();
+static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
+                          [](std::string_view name) { return name.size() == 1; }));
+
 // Four hex digits from `at` on.
 bool ReadCodeUnit(std::string_view text, std::size_t& at, char32_t& code) {
   if (text.size() - at < 4) return false;
@@ -145,10 +158,12 @@ class PlainReader {
         if (!Take(':')) return false;
         SkipSpace();
         if (!String(value)) return false;
-        const auto column =
-            std::find(kCoefficientColumns.begin(), kCoefficientColumns.end(), name.inside);
-        if (column != kCoefficientColumns.end()) {
-          const auto index = static_cast<std::size_t>(column - kCoefficientColumns.begin());
+        const int coefficient =
+            name.inside.size() == 1
+                ? kCoefficientOfLetter[static_cast<unsigned char>(name.inside[0])]
+                : -1;
+        if (coefficient >= 0) {
+          const auto index = static_cast<std::size_t>(coefficient);
           if (seen[index]) return false;
           seen[index] = true;
           values[index] = value;

@@ -15,7 +15,8 @@ namespace {
 // previous equation left) and runs SolveEquation. Returns true when it
 // completed; otherwise false with the failure in `failure`, and the fields
 // as far as they were written.
-bool SolveRow(const CoefficientTexts& coefficients, FieldTexts& fields, Failure& failure) {
+[[gnu::noinline]] bool SolveRow(const CoefficientTexts& coefficients, FieldTexts& fields,
+                                Failure& failure) {
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
     fields.SetText(static_cast<Field>(i), coefficients[i]);
   }
