@@ -4,7 +4,6 @@
 #include <array>
 
 #include "solver/field_names.h"
-#include "tools/byte_words.h"
 
 namespace cubic::batch {
 namespace {
@@ -197,18 +196,6 @@ class PlainReader {
   [[gnu::always_inline]] bool String(RawText& text) {
     if (!Take('"')) return false;
     const std::size_t begin = at_;
-    // Straight to the first quote, backslash or control character while a
-    // whole word is left.
-    while (line_.size() - at_ >= kWordBytes) {
-      const std::uint64_t word = LoadWord(line_.data() + at_);
-      const std::uint64_t marks =
-          MarkByte(word, '"') | MarkByte(word, '\\') | MarkBytesBelow(word, 0x20);
-      if (marks != 0) {
-        at_ += FirstMarked(marks);
-        break;
-      }
-      at_ += kWordBytes;
-    }
     while (at_ < line_.size() && !kEndsPlainText[static_cast<unsigned char>(line_[at_])]) ++at_;
     if (at_ == line_.size()) return false;
     text.escaped = line_[at_] == '\\';

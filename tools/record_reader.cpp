@@ -1,5 +1,6 @@
 #include "tools/record_reader.h"
 
+#include <algorithm>
 #include <new>
 
 namespace cubic::batch {
@@ -23,7 +24,7 @@ std::string WithLineEndHint(std::string why, std::string_view text) {
 }
 
 bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
 RecordReader::RecordReader(ByteSource& source, Format format) : lines_(source), format_(format) {}
