@@ -191,9 +191,8 @@ class PlainReader {
     return true;
   }
 
-  // A string without control characters and with valid escapes. Kept inline
-  // in both its calls: as a call of its own it cost 4 % of a whole run.
-  [[gnu::always_inline]] bool String(RawText& text) {
+  // A string without control characters and with valid escapes.
+  bool String(RawText& text) {
     if (!Take('"')) return false;
     const std::size_t begin = at_;
     while (at_ < line_.size() && !kEndsPlainText[static_cast<unsigned char>(line_[at_])]) ++at_;
