@@ -31,9 +31,9 @@ std::string SeparatorProblem(const std::string& value) {
   return {};
 }
 
-std::optional<InputFormat> InputFormatNamed(const std::string& value) {
-  if (value == "jsonl") return InputFormat::kJsonLines;
-  if (value == "csv") return InputFormat::kCsv;
+std::optional<Format> FormatNamed(const std::string& value) {
+  if (value == "jsonl") return Format::kJsonLines;
+  if (value == "csv") return Format::kCsv;
   return std::nullopt;
 }
 
@@ -104,9 +104,9 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
         return std::nullopt;
       }
       options.jobs = jobs;
-    } else if (const auto format = InputFormatNamed(value)) {
+    } else if (const auto format = FormatNamed(value)) {
       if (name == "--format") {
-        options.format = *format == InputFormat::kCsv ? Format::kCsv : Format::kJsonLines;
+        options.format = *format;
       } else {
         options.input_format = *format;
       }
@@ -118,12 +118,12 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
   return options;
 }
 
-InputFormat ChosenInputFormat(const BatchOptions& options) {
+Format ChosenInputFormat(const BatchOptions& options) {
   if (options.input_format) return *options.input_format;
   std::string name = options.input;
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.ends_with(".csv") ? InputFormat::kCsv : InputFormat::kJsonLines;
+  return name.ends_with(".csv") ? Format::kCsv : Format::kJsonLines;
 }
 
 std::string BatchUsage() {

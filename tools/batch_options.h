@@ -6,22 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "tools/row_writer.h"
+#include "tools/format.h"
 
 namespace cubic::batch {
-
-// How the input is read: one JSON object a line, or CSV with a header row.
-enum class InputFormat { kJsonLines, kCsv };
 
 struct BatchOptions {
   enum class Action { kSolve, kHelp, kVersion };
   Action action = Action::kSolve;
   Format format = Format::kJsonLines;
-  std::optional<InputFormat> input_format;  // none: from FILE's extension
-  std::optional<char> separator;            // none: the user's locale decides
-  std::string input = "-";                  // "-" is standard input
-  std::size_t jobs = 0;                     // 0: one per processor the process may use
-  std::optional<bool> progress;             // none: shown when standard error is a terminal
+  std::optional<Format> input_format;  // none: from FILE's extension
+  std::optional<char> separator;       // none: the user's locale decides
+  std::string input = "-";             // "-" is standard input
+  std::size_t jobs = 0;                // 0: one per processor the process may use
+  std::optional<bool> progress;        // none: shown when standard error is a terminal
 };
 
 // Reads the arguments after the program name:
@@ -41,7 +38,7 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
 
 // The input format the options ask for: --input-format, else CSV for a FILE
 // ending in ".csv" (in any case), else JSON Lines (standard input included).
-InputFormat ChosenInputFormat(const BatchOptions& options);
+Format ChosenInputFormat(const BatchOptions& options);
 
 // The text --help prints.
 std::string BatchUsage();

@@ -1,9 +1,8 @@
-#include "tools/csv_writer.h"
+#include "tools/row_writer.h"
 
 #include <algorithm>
 #include <array>
 
-#include "tools/byte_words.h"
 #include "tools/formula_guard.h"
 
 namespace cubic::batch {
@@ -11,7 +10,6 @@ namespace {
 
 constexpr char kDelimiter = ';';
 constexpr std::string_view kRowEnd = "\r\n";
-constexpr std::size_t kCoefficientCount = 4;
 
 // The bytes that put a field in quotes.
 constexpr std::array<bool, 256> kNeedsQuotes = [] {
@@ -25,21 +23,22 @@ constexpr std::array<bool, 256> kNeedsQuotes = [] {
 // the check off the common row.
 bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
   if (failure == nullptr) return false;
-  for (std::size_t i = 0; i < kCoefficientCount; ++i) {
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
     if (NeedsFormulaGuard(fields.View(static_cast<Field>(i)))) return true;
   }
   return false;
 }
 
-// `prefix` goes before the text, inside the quotes if there are any.
-void AppendField(std::string& out, std::string_view text, std::string_view prefix = {}) {
-  if (std::none_of(text.begin(), text.end(),
-                   [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; })) {
-    out.append(prefix).append(text);
+// `guard`: a "'" goes before the text, inside the quotes if there are any.
+void AppendField(std::string& out, std::string_view text, bool guard = false) {
+  const bool quoted = std::any_of(
+      text.begin(), text.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
+  if (quoted) out += '"';
+  if (guard) out += '\'';
+  if (!quoted) {
+    out += text;
     return;
   }
-  out += '"';
-  out += prefix;
   for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
@@ -54,56 +53,6 @@ void AppendError(std::string& out, std::string_view class_name, std::string_view
   AppendField(out, error);
 }
 
-// Writes a row in one go, straight into place, as long as no field needs
-// quotes (nearly always); otherwise leaves `out` as it was and returns false.
-// The text is the same as the field by field writing below gives.
-class PlainRow {
- public:
-  bool Append(std::string& out, const FieldTexts& fields, const Failure* failure) {
-    std::size_t size = kFieldNames.size() + kRowEnd.size();
-    for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
-      size += fields.View(static_cast<Field>(i)).size();
-    }
-    if (failure != nullptr) {
-      size += failure->class_name.size() + kClassEnd.size() + failure->message.size();
-    }
-    const std::size_t start = out.size();
-    out.resize(start + size);
-    to_ = out.data() + start;
-    bool plain = true;
-    for (std::size_t i = 0; i < kFieldNames.size() && plain; ++i) {
-      plain = PutPlain(fields.View(static_cast<Field>(i)));
-      *to_++ = kDelimiter;
-    }
-    if (plain && failure != nullptr) {
-      plain = PutPlain(failure->class_name) && PutPlain(kClassEnd) && PutPlain(failure->message);
-    }
-    if (!plain) {
-      out.resize(start);
-      return false;
-    }
-    std::copy(kRowEnd.begin(), kRowEnd.end(), to_);
-    return true;
-  }
-
- private:
-  static constexpr std::string_view kClassEnd = ": ";
-
-  bool PutPlain(std::string_view text) {
-    const bool plain = CopyUnlessSpecial(
-        text, to_,
-        [](std::uint64_t word) {
-          return HasByte(word, kDelimiter) || HasByte(word, '"') || HasByte(word, '\r') ||
-                 HasByte(word, '\n');
-        },
-        [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
-    to_ += text.size();
-    return plain;
-  }
-
-  char* to_ = nullptr;
-};
-
 }  // namespace
 
 void CsvWriter::Begin(std::string& out) const {
@@ -117,7 +66,6 @@ void CsvWriter::Begin(std::string& out) const {
 
 void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const {
   const bool any_guard = AnyNeedsGuard(fields, failure);
-  if (!any_guard && PlainRow().Append(out, fields, failure)) return;
   ReserveForLongTexts(out, fields, failure, [](std::string_view text) {
     return text.size() + 3 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
   });
@@ -126,8 +74,8 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // Only the echoed coefficients are the user's texts. The results are
     // the program's own (a number, or "a + i * b" for a complex root) and
     // stay as they are.
-    const bool guard = any_guard && i < kCoefficientCount && NeedsFormulaGuard(text);
-    AppendField(out, text, guard ? "'" : "");
+    const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
+    AppendField(out, text, guard);
     out += kDelimiter;
   }
   if (failure != nullptr) AppendError(out, failure->class_name, failure->message);

@@ -1,9 +1,7 @@
 #include "tools/equation_line.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <vector>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +36,9 @@ std::string DescribeSyntaxError(std::size_t column, std::string_view message) {
   return why;
 }
 
-// nlohmann-json's id for a number beyond the double range, such as 1e999,
-// wherever it stands: the parser stops there even in a member we ignore.
+// nlohmann-json's id for a number beyond the double range, such as 1e999:
+// the parser stops there, so LineInput keeps such numbers from it where they
+// are not read.
 constexpr int kNumberOverflow = 406;
 
 // `end` is the column of the number's last character.
@@ -50,15 +49,6 @@ std::string DescribeNumberOverflow(std::size_t end, std::string_view number) {
   if (number.size() <= kShown) return why += number;
   return why.append(number.substr(0, kShown)).append("...");
 }
-
-// A number beyond the double range, blanked out of a copy of the line for a
-// second reading: the parser stops at such a number wherever it stands, but
-// in a member that is not read it must not reject the line.
-struct HugeNumber {
-  std::size_t ordinal;   // among the line's numbers, from 0
-  std::size_t position;  // just past its last character, as the parser counts
-  std::string text;
-};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -89,55 +79,17 @@ bool IsJsonNumber(std::string_view text) {
   return at == text.size();
 }
 
-// Replaces each number outside strings whose value is beyond the double
-// range with "0" and blanks of the same length, so columns stay as they
-// were, and lists them.
-std::vector<HugeNumber> BlankHugeNumbers(std::string& line) {
-  std::vector<HugeNumber> huge;
-  std::size_t ordinal = 0;
-  bool in_string = false;
-  for (std::size_t at = 0; at < line.size(); ++at) {
-    const char c = line[at];
-    if (in_string) {
-      if (c == '\\') {
-        ++at;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      in_string = true;
-      continue;
-    }
-    if (c != '-' && !IsDigit(c)) continue;
-    std::size_t end = at;
-    while (end < line.size() && IsNumberCharacter(line[end])) ++end;
-    const std::string text = line.substr(at, end - at);
-    if (IsJsonNumber(text) && std::isinf(std::strtod(text.c_str(), nullptr))) {
-      huge.push_back({ordinal, end, text});
-      line.replace(at, text.size(), "0" + std::string(text.size() - 1, ' '));
-    }
-    ++ordinal;
-    at = end - 1;
-  }
-  return huge;
-}
-
 // Takes the parser's events for one line. Returning false stops the parser
 // at once; `why` then says what was wrong.
 class EquationHandler {
  public:
-  // `huge`: the numbers blanked out of the line for a second reading.
-  EquationHandler(CoefficientTexts& texts, std::string& why,
-                  const std::vector<HugeNumber>* huge = nullptr)
-      : texts_(texts), why_(why), huge_(huge) {}
+  EquationHandler(CoefficientTexts& texts, std::string& why) : texts_(texts), why_(why) {}
 
   bool null() { return NonString("null"); }
   bool boolean(bool) { return NonString("a boolean"); }
-  bool number_integer(Json::number_integer_t) { return Number(); }
-  bool number_unsigned(Json::number_unsigned_t) { return Number(); }
-  bool number_float(Json::number_float_t, const Json::string_t&) { return Number(); }
+  bool number_integer(Json::number_integer_t) { return NonString("a number"); }
+  bool number_unsigned(Json::number_unsigned_t) { return NonString("a number"); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return NonString("a number"); }
   bool binary(Json::binary_t&) { return NonString("binary data"); }
 
   bool string(Json::string_t& value) {
@@ -167,15 +119,14 @@ class EquationHandler {
   }
 
   bool parse_error(std::size_t position, const std::string& token, const Json::exception& error) {
-    wants_second_reading_ = error.id == kNumberOverflow && huge_ == nullptr && InIgnoredPlace();
     why_ = error.id == kNumberOverflow ? DescribeNumberOverflow(position, token)
                                        : DescribeSyntaxError(position, error.what());
     return false;
   }
 
-  // The parser stopped at a number beyond the double range where nothing is
-  // read: the line deserves a reading without such numbers.
-  bool WantsSecondReading() const { return wants_second_reading_; }
+  // Neither the line itself nor a coefficient's value: whatever stands here
+  // is not read.
+  bool InIgnoredPlace() const { return depth_ > 1 || (depth_ == 1 && member_ < 0); }
 
   // Clears the texts of the members the line did not have.
   void ClearMissing() {
@@ -202,21 +153,6 @@ class EquationHandler {
     return true;
   }
 
-  // Neither the line itself nor a coefficient's value.
-  bool InIgnoredPlace() const { return depth_ > 1 || (depth_ == 1 && member_ < 0); }
-
-  bool Number() {
-    const std::size_t ordinal = numbers_++;
-    if (huge_ != nullptr && !InIgnoredPlace()) {
-      for (const HugeNumber& number : *huge_) {
-        if (number.ordinal == ordinal) {
-          return Reject(DescribeNumberOverflow(number.position, number.text));
-        }
-      }
-    }
-    return NonString("a number");
-  }
-
   bool Open(std::string_view kind) {
     if (depth_ == 0 && kind == "an object") {
       depth_ = 1;
@@ -240,9 +176,64 @@ class EquationHandler {
   std::size_t depth_ = 0;
   int member_ = -1;  // index of the coefficient whose value comes next
   std::array<bool, 4> seen_{};
-  const std::vector<HugeNumber>* huge_;
-  std::size_t numbers_ = 0;
-  bool wants_second_reading_ = false;
+};
+
+// The line as the parser reads it, but with each number that stands where
+// nothing is read replaced by a zero of the same length ("0", "-0", "0.0",
+// "0.00", ...). Such a number's value is never converted, so no size of it
+// (1.5e999) stops the reading, whatever the locale, and every column the
+// parser tells stays as it was. The parser asks for a value's first
+// character only after it has told the handler where the value stands, so
+// the handler knows at that moment whether the value is read.
+class LineInput {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = char;
+
+  LineInput(std::string_view line, std::size_t at, const EquationHandler& handler)
+      : line_(line), at_(at), handler_(&handler) {}
+
+  char operator*() {
+    if (at_ >= number_end_) {
+      const char c = line_[at_];
+      if (in_string_ || (c != '-' && !IsDigit(c))) return c;
+      number_start_ = number_end_ = at_;
+      while (number_end_ < line_.size() && IsNumberCharacter(line_[number_end_])) ++number_end_;
+      zeroed_ = handler_->InIgnoredPlace() && IsJsonNumber(line_.substr(at_, number_end_ - at_));
+    }
+    if (!zeroed_) return line_[at_];
+    const std::size_t offset = at_ - number_start_;
+    if (number_end_ - number_start_ == 2) return "-0"[offset];
+    return offset == 1 ? '.' : '0';
+  }
+
+  LineInput& operator++() {
+    const char c = line_[at_++];
+    if (escaped_) {
+      escaped_ = false;
+    } else if (in_string_ && c == '\\') {
+      escaped_ = true;
+    } else if (c == '"') {
+      in_string_ = !in_string_;
+    }
+    return *this;
+  }
+
+  bool operator==(const LineInput& other) const { return at_ == other.at_; }
+
+ private:
+  std::string_view line_;
+  std::size_t at_;
+  const EquationHandler* handler_;
+  bool in_string_ = false;
+  bool escaped_ = false;
+  // The number the parser reads now, or read last.
+  std::size_t number_start_ = 0;
+  std::size_t number_end_ = 0;
+  bool zeroed_ = false;
 };
 
 }  // namespace
@@ -254,16 +245,11 @@ bool ReadEquationLine(std::string_view line, CoefficientTexts& texts, std::strin
   }
   if (ReadPlainEquationLine(line, texts)) return true;
   EquationHandler handler(texts, why);
-  if (Json::sax_parse(line.data(), line.data() + line.size(), &handler)) {
-    handler.ClearMissing();
-    return true;
+  if (!Json::sax_parse(LineInput(line, 0, handler), LineInput(line, line.size(), handler),
+                       &handler)) {
+    return false;
   }
-  if (!handler.WantsSecondReading()) return false;
-  std::string blanked(line);
-  const std::vector<HugeNumber> huge = BlankHugeNumbers(blanked);
-  EquationHandler second(texts, why, &huge);
-  if (!Json::sax_parse(blanked.data(), blanked.data() + blanked.size(), &second)) return false;
-  second.ClearMissing();
+  handler.ClearMissing();
   return true;
 }
 

@@ -23,9 +23,9 @@ bool LineReader::Refill() {
 }
 
 void LineReader::Keep(std::string_view piece) {
-  if (too_long_ || unheld_) return;
+  if (skipped_ != Skip::kNone) return;
   if (spanning_.size() + piece.size() > max_line_bytes_) {
-    too_long_ = true;
+    skipped_ = Skip::kTooLong;
     spanning_ = std::string();
     return;
   }
@@ -34,7 +34,7 @@ void LineReader::Keep(std::string_view piece) {
   } catch (const std::bad_alloc&) {
     // Under a memory limit: the line is skipped and told as such, the run
     // goes on with the next one.
-    unheld_ = true;
+    skipped_ = Skip::kUnheld;
     spanning_ = std::string();
   }
 }
@@ -46,8 +46,7 @@ bool LineReader::Next(Line& line) {
   } else {
     spanning_.clear();
   }
-  too_long_ = false;
-  unheld_ = false;
+  skipped_ = Skip::kNone;
   bool started = false;  // some byte of this line (or its "\n") was seen
   std::string_view text;
   for (;;) {
@@ -67,7 +66,7 @@ bool LineReader::Next(Line& line) {
     }
     const std::string_view piece(first, static_cast<std::size_t>(newline - first));
     begin_ += piece.size() + 1;
-    if (spanning_.empty() && !too_long_ && !unheld_ && piece.size() <= max_line_bytes_) {
+    if (spanning_.empty() && skipped_ == Skip::kNone && piece.size() <= max_line_bytes_) {
       text = piece;  // the common case: the whole line lies in the block
     } else {
       Keep(piece);
@@ -77,9 +76,8 @@ bool LineReader::Next(Line& line) {
   }
 
   line.number = ++number_;
-  line.too_long = too_long_;
-  line.unheld = unheld_;
-  if (too_long_ || unheld_) text = {};
+  line.skipped = skipped_;
+  if (skipped_ != Skip::kNone) text = {};
   line.crlf = !text.empty() && text.back() == '\r';
   if (line.crlf) text.remove_suffix(1);
   if (line.number == 1 && text.starts_with(kByteOrderMark))

@@ -11,23 +11,26 @@
 
 namespace cubic::batch {
 
-// Lines longer than this are not kept (see Line::too_long). A line that holds
+// Lines longer than this are not kept (Skip::kTooLong). A line that holds
 // one equation is a few dozen bytes; this leaves room for a generous one.
 inline constexpr std::size_t kMaxLineBytes = 16 * 1024 * 1024;
+
+// Why a line's bytes were skipped rather than kept; its text is then empty.
+enum class Skip {
+  kNone,
+  kTooLong,  // more than the reader's limit of bytes
+  kUnheld,   // memory ran out while it was gathered
+};
 
 struct Line {
   // The bytes between two "\n" (or the start or end of the input), without
   // one trailing "\r", and without the UTF-8 byte-order mark that may open
   // the input. Valid until the next call of LineReader::Next. Any bytes at
-  // all, NUL and invalid UTF-8 included. Empty when too_long.
+  // all, NUL and invalid UTF-8 included.
   std::string_view text;
   // 1 for the first line; blank lines count too.
   std::size_t number = 0;
-  // The line had more than the reader's limit of bytes; they were skipped.
-  bool too_long = false;
-  // The line could not be held: memory ran out while it was gathered. Its
-  // bytes were skipped; text is empty.
-  bool unheld = false;
+  Skip skipped = Skip::kNone;
   // The line ended in "\r\n" (the "\r" is not part of text).
   bool crlf = false;
 };
@@ -55,8 +58,7 @@ class LineReader {
   bool at_end_ = false;
   std::size_t number_ = 0;
   std::string spanning_;  // a line that did not fit in one block
-  bool too_long_ = false;
-  bool unheld_ = false;
+  Skip skipped_ = Skip::kNone;
 };
 
 }  // namespace cubic::batch

@@ -1,26 +1,24 @@
 // cubic-batch: the solver without a window. Reads the options, takes the
 // decimal separator from them or from the user's locale, and runs the batch.
-#ifdef _WIN32
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "solver/decimal_separator.h"
-#include "solver/extended.h"
-#include "tools/available_processors.h"
 #include "tools/batch_options.h"
 #include "tools/batch_run.h"
+#include "tools/system_threads.h"
 #include "user_locale/user_decimal_separator.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
+// A usage error, or input or output that failed.
+constexpr int kFailureStatus = 2;
 
 // The display only where someone watches it, and not when the rows go to
 // the same terminal, where it would be written over them.
@@ -37,7 +35,7 @@ int main(int argc, char** argv) {
   const auto options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     std::cerr << "cubic-batch: " << error << "\nTry 'cubic-batch --help' for more information.\n";
-    return kUsageError;
+    return kFailureStatus;
   }
 
   try {
@@ -51,7 +49,6 @@ int main(int argc, char** argv) {
       return 0;
     }
 
-    cubic::InitFloatingPoint();
     // --separator, or the user's separator read as the window reads it.
     if (options->separator) {
       cubic::SetLocaleDecimalSeparator(std::string(1, *options->separator));
@@ -67,8 +64,11 @@ int main(int argc, char** argv) {
     if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input->KnownSize());
     settings.progress = progress.get();
     return RunBatch(*input, *output, *writer, settings) == 0 ? 0 : 1;
-  } catch (const IoError& failure) {
+  } catch (const std::bad_alloc&) {
+    std::cerr << "cubic-batch: out of memory\n";
+    return kFailureStatus;
+  } catch (const std::exception& failure) {
     std::cerr << "cubic-batch: " << failure.what() << '\n';
-    return kUsageError;
+    return kFailureStatus;
   }
 }

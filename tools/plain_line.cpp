@@ -1,8 +1,9 @@
 #include "tools/plain_line.h"
 
+#include <algorithm>
 #include <array>
 
-#include "tools/byte_words.h"
+#include "solver/field_names.h"
 
 namespace cubic::batch {
 namespace {
@@ -41,6 +42,19 @@ constexpr std::array<bool, 256> kEndsPlainText = [] {
   table['"'] = table['\\'] = true;
   return table;
 }();
+
+// The coefficient that a member named by one letter stands for, by the
+// letter: its index in kCoefficientColumns, or -1.
+constexpr std::array<int, 256> kCoefficientOfLetter = [] {
+  std::array<int, 256> table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+    table[static_cast<unsigned char>(kCoefficientColumns[i][0])] = static_cast<int>(i);
+  }
+  return table;
+}();
+static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
+                          [](std::string_view name) { return name.size() == 1; }));
 
 // Four hex digits from `at` on.
 bool ReadCodeUnit(std::string_view text, std::size_t& at, char32_t& code) {
@@ -143,9 +157,12 @@ class PlainReader {
         if (!Take(':')) return false;
         SkipSpace();
         if (!String(value)) return false;
-        const std::string_view key = name.inside;
-        if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'D') {
-          const auto index = static_cast<std::size_t>(key[0] - 'A');
+        const int coefficient =
+            name.inside.size() == 1
+                ? kCoefficientOfLetter[static_cast<unsigned char>(name.inside[0])]
+                : -1;
+        if (coefficient >= 0) {
+          const auto index = static_cast<std::size_t>(coefficient);
           if (seen[index]) return false;
           seen[index] = true;
           values[index] = value;
@@ -174,23 +191,10 @@ class PlainReader {
     return true;
   }
 
-  // A string without control characters and with valid escapes. Kept inline
-  // in both its calls: as a call of its own it cost 4 % of a whole run.
-  [[gnu::always_inline]] bool String(RawText& text) {
+  // A string without control characters and with valid escapes.
+  bool String(RawText& text) {
     if (!Take('"')) return false;
     const std::size_t begin = at_;
-    // Straight to the first quote, backslash or control character while a
-    // whole word is left.
-    while (line_.size() - at_ >= kWordBytes) {
-      const std::uint64_t word = LoadWord(line_.data() + at_);
-      const std::uint64_t marks =
-          MarkByte(word, '"') | MarkByte(word, '\\') | MarkBytesBelow(word, 0x20);
-      if (marks != 0) {
-        at_ += FirstMarked(marks);
-        break;
-      }
-      at_ += kWordBytes;
-    }
     while (at_ < line_.size() && !kEndsPlainText[static_cast<unsigned char>(line_[at_])]) ++at_;
     if (at_ == line_.size()) return false;
     text.escaped = line_[at_] == '\\';

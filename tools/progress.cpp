@@ -1,12 +1,9 @@
 #include "tools/progress.h"
 
-#ifdef _WIN32
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
 #include <cmath>
+#include <utility>
 
 namespace cubic::batch {
 namespace {
@@ -17,7 +14,12 @@ constexpr std::size_t kRowsPerClockRead = 256;
 
 }  // namespace
 
-Progress::Progress(std::uint64_t total_bytes, int fd) : total_bytes_(total_bytes), fd_(fd) {}
+Progress::Progress(std::uint64_t total_bytes, int fd, std::function<Clock::time_point()> now)
+    : total_bytes_(total_bytes),
+      fd_(fd),
+      now_(std::move(now)),
+      start_(now_()),
+      next_drawing_(start_ + kRedrawEvery) {}
 
 std::string Progress::Text(std::size_t lines, std::size_t rows, std::uint64_t bytes,
                            std::uint64_t total_bytes, double seconds) {
@@ -41,7 +43,7 @@ std::string Progress::Text(std::size_t lines, std::size_t rows, std::uint64_t by
 void Progress::Update(std::size_t lines, std::size_t rows, std::uint64_t bytes) {
   if (rows - rows_at_clock_read_ < kRowsPerClockRead) return;
   rows_at_clock_read_ = rows;
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = now_();
   if (now < next_drawing_) return;
   next_drawing_ = now + kRedrawEvery;
   const double seconds = std::chrono::duration<double>(now - start_).count();

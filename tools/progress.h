@@ -7,14 +7,19 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace cubic::batch {
 
 class Progress {
  public:
-  // `total_bytes` is the input's size, 0 when unknown; `fd` where it shows.
-  explicit Progress(std::uint64_t total_bytes, int fd = 2);
+  using Clock = std::chrono::steady_clock;
+
+  // `total_bytes` is the input's size, 0 when unknown; `fd` where it shows;
+  // `now` reads the clock.
+  explicit Progress(std::uint64_t total_bytes, int fd = 2,
+                    std::function<Clock::time_point()> now = Clock::now);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
   ~Progress() { Finish(); }
@@ -34,13 +39,13 @@ class Progress {
                           std::uint64_t total_bytes, double seconds);
 
  private:
-  using Clock = std::chrono::steady_clock;
   void Show(const std::string& text);
 
   std::uint64_t total_bytes_;
   int fd_;
-  Clock::time_point start_ = Clock::now();
-  Clock::time_point next_drawing_ = start_ + std::chrono::milliseconds(250);
+  std::function<Clock::time_point()> now_;
+  Clock::time_point start_;
+  Clock::time_point next_drawing_;
   std::size_t rows_at_clock_read_ = 0;
   std::size_t shown_ = 0;  // characters on the display now
 };

@@ -2,14 +2,46 @@
 
 #include <new>
 
+#include "solver/failures.h"
+#include "solver/solve_equation.h"
 #include "tools/equation_line.h"
-#include "tools/solve_row.h"
 #include "tools/text_check.h"
 
 namespace cubic::batch {
 namespace {
 
-constexpr std::size_t kLongText = 64 * 1024;
+// Puts the coefficient texts into A, B, C and D, empties the nine result
+// fields (so `fields` is in the state of a fresh FieldTexts, whatever the
+// previous equation left) and runs SolveEquation. Returns true when it
+// completed; otherwise false with the failure in `failure`, and the fields
+// as far as they were written. Kept out of its caller: a throw is caught
+// here, and the unwinder reads the table of the catching function, which
+// inlined into the caller costs 3 % of a run's instructions.
+[[gnu::noinline]] bool SolveRow(const CoefficientTexts& coefficients, FieldTexts& fields,
+                                Failure& failure) {
+  for (std::size_t i = 0; i < coefficients.size(); ++i) {
+    fields.SetText(static_cast<Field>(i), coefficients[i]);
+  }
+  for (const Field field : kResultFields) fields.SetText(field, {});
+  const auto keep = [&failure](const Exception& error) {
+    failure.class_name = error.ClassName();
+    failure.message = error.Message();
+    return false;
+  };
+  // Many equations of a file fail on their coefficients alone (a text that is
+  // no number, a value beyond the double range); telling that without a throw
+  // keeps such files fast, since a throw costs more than a whole solution.
+  if (const auto failure_on_reading = CoefficientReadFailure(fields))
+    return keep(*failure_on_reading);
+  // The one place besides the window's guard that catches solver failures:
+  // here a failure becomes the row's "error" instead of an error box.
+  try {
+    SolveEquation(fields);
+    return true;
+  } catch (const Exception& error) {
+    return keep(error);
+  }
+}
 
 }  // namespace
 
@@ -19,7 +51,7 @@ bool RecordAnswerer::Reject(const Record& record, std::string_view reason, std::
 }
 
 bool RecordAnswerer::Decode(const Record& record) {
-  if (format_ == InputFormat::kJsonLines) {
+  if (format_ == Format::kJsonLines) {
     return ReadEquationLine(record.text, coefficients_, why_);
   }
   if (const auto fault = FindTextFault(record.text)) {
@@ -30,27 +62,31 @@ bool RecordAnswerer::Decode(const Record& record) {
 }
 
 bool RecordAnswerer::Answer(const Record& record, std::string& out) {
-  if (record.too_long) {
+  if (record.skipped == Skip::kTooLong) {
     return Reject(record, "longer than " + std::to_string(kMaxLineBytes) + " bytes", out);
   }
-  if (record.unheld) return Reject(record, "too long to hold in memory", out);
+  if (record.skipped == Skip::kUnheld) return Reject(record, "too long to hold in memory", out);
   if (IsBlank(record.text)) return true;
+  if (!Decode(record)) {
+    // In CSV a CR may stand inside quotes; a CR-only file fails at its
+    // header there.
+    const bool hint = format_ == Format::kJsonLines;
+    return Reject(record, hint ? WithLineEndHint(why_, record.text) : why_, out);
+  }
+  const bool solved = SolveRow(coefficients_, fields_, failure_);
+  // The fields hold copies now; a long text's storage is given back before
+  // its row takes more.
+  for (std::string& text : coefficients_) {
+    if (text.capacity() > kLongText) text = std::string();
+  }
+  writer_.Solved(out, fields_, solved ? nullptr : &failure_);
+  return true;
+}
+
+bool RecordAnswerer::AnswerWithinMemory(const Record& record, std::string& out) {
   const std::size_t start = out.size();
   try {
-    if (!Decode(record)) {
-      // In CSV a CR may stand inside quotes; a CR-only file fails at its
-      // header there.
-      const bool hint = format_ == InputFormat::kJsonLines;
-      return Reject(record, hint ? WithLineEndHint(why_, record.text) : why_, out);
-    }
-    const bool solved = SolveRow(coefficients_, fields_, failure_);
-    // The fields hold copies now; a long text's storage is given back before
-    // its row takes more.
-    for (std::string& text : coefficients_) {
-      if (text.capacity() > kLongText) text = std::string();
-    }
-    writer_.Solved(out, fields_, solved ? nullptr : &failure_);
-    return true;
+    return Answer(record, out);
   } catch (const std::bad_alloc&) {
     // Give back what this record took, then say so in its row.
     out.resize(start);

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "tools/batch_options.h"
 #include "tools/record_reader.h"
 #include "tools/row_writer.h"
 
@@ -15,20 +14,24 @@ namespace cubic::batch {
 // record's texts for the next.
 class RecordAnswerer {
  public:
-  RecordAnswerer(InputFormat format, const CsvLayout& layout, const RowWriter& writer)
+  RecordAnswerer(Format format, const CsvLayout& layout, const RowWriter& writer)
       : format_(format), layout_(layout), writer_(writer) {}
 
   // Appends the row of `record` to `out`, or nothing for a blank record.
-  // Returns false when the row is an InputError. A record that memory does
-  // not suffice for becomes the InputError "line N: too long to hold in
-  // memory"; whatever of its row was written is taken back first.
+  // Returns false when the row is an InputError. Throws std::bad_alloc when
+  // memory runs out.
   bool Answer(const Record& record, std::string& out);
+
+  // As Answer, but a record that memory does not suffice for becomes the
+  // InputError "line N: too long to hold in memory"; whatever of its row was
+  // written is taken back first.
+  bool AnswerWithinMemory(const Record& record, std::string& out);
 
  private:
   bool Reject(const Record& record, std::string_view reason, std::string& out);
   bool Decode(const Record& record);
 
-  InputFormat format_;
+  Format format_;
   const CsvLayout& layout_;
   const RowWriter& writer_;
   CoefficientTexts coefficients_;

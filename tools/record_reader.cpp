@@ -1,5 +1,6 @@
 #include "tools/record_reader.h"
 
+#include <algorithm>
 #include <new>
 
 namespace cubic::batch {
@@ -23,11 +24,10 @@ std::string WithLineEndHint(std::string why, std::string_view text) {
 }
 
 bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-RecordReader::RecordReader(ByteSource& source, InputFormat format)
-    : lines_(source), format_(format) {}
+RecordReader::RecordReader(ByteSource& source, Format format) : lines_(source), format_(format) {}
 
 bool RecordReader::NextLine(Record& record) {
   if (!lines_.Next(line_)) return false;
@@ -38,24 +38,23 @@ bool RecordReader::NextLine(Record& record) {
   }
   record.text = line_.text;
   record.number = line_.number;
-  record.too_long = line_.too_long;
-  record.unheld = line_.unheld;
+  record.skipped = line_.skipped;
   return true;
 }
 
 bool RecordReader::Next(Record& record) {
-  if (format_ == InputFormat::kCsv) return NextCsv(record);
+  if (format_ == Format::kCsv) return NextCsv(record);
   return NextLine(record);
 }
 
 bool RecordReader::NextCsv(Record& record) {
   for (;;) {
     if (!NextLine(record)) return false;
-    if (!record.too_long && !record.unheld && !record_end_.EndsWith(line_.text)) {
+    if (record.skipped == Skip::kNone && !record_end_.EndsWith(line_.text)) {
       GatherQuotedLines(record);
     }
     if (header_read_) return true;
-    if (record.too_long || record.unheld) {
+    if (record.skipped != Skip::kNone) {
       throw IoError("line " + std::to_string(record.number) + ": the CSV header is too long");
     }
     if (IsBlank(record.text)) continue;
@@ -76,25 +75,24 @@ void RecordReader::GatherQuotedLines(Record& record) {
     // The line end between two lines is the earlier line's.
     bool crlf = line_.crlf;
     while (!ended && lines_.Next(line_)) {
-      if (line_.too_long || line_.unheld) {
-        record.too_long = line_.too_long;
-        record.unheld = line_.unheld;
+      if (line_.skipped != Skip::kNone) {
+        record.skipped = line_.skipped;
         break;
       }
       joined_ += crlf ? "\r\n" : "\n";
       joined_ += line_.text;
       crlf = line_.crlf;
       if (joined_.size() > kMaxLineBytes) {
-        record.too_long = true;
+        record.skipped = Skip::kTooLong;
         break;
       }
       ended = record_end_.EndsWith(line_.text);
     }
   } catch (const std::bad_alloc&) {
-    record.unheld = true;
+    record.skipped = Skip::kUnheld;
   }
   if (!ended) record_end_ = CsvRecordEnd();
-  if (record.too_long || record.unheld) {
+  if (record.skipped != Skip::kNone) {
     joined_ = std::string();
     record.text = {};
   } else {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "tools/batch_options.h"
 #include "tools/byte_streams.h"
 #include "tools/csv_record.h"
+#include "tools/format.h"
 #include "tools/line_reader.h"
 
 namespace cubic::batch {
@@ -18,9 +18,9 @@ struct Record {
   std::string_view text;
   // The number of the line it starts on, 1 for the first.
   std::size_t number = 0;
-  // Its bytes were skipped: longer than kMaxLineBytes, or memory ran out.
-  bool too_long = false;
-  bool unheld = false;
+  // Its bytes were skipped: longer than kMaxLineBytes (for a CSV record:
+  // all its lines together), or memory ran out.
+  Skip skipped = Skip::kNone;
 };
 
 // What a CSV input's header said; the same for every record.
@@ -31,7 +31,7 @@ struct CsvLayout {
 
 class RecordReader {
  public:
-  RecordReader(ByteSource& source, InputFormat format);
+  RecordReader(ByteSource& source, Format format);
 
   // The next record, or false at the end of the input. A CSV input's first
   // record that is not blank is its header: it is read here, not handed out.
@@ -52,7 +52,7 @@ class RecordReader {
   bool NextLine(Record& record);
 
   LineReader lines_;
-  InputFormat format_;
+  Format format_;
   Line line_;
   bool header_read_ = false;
   CsvLayout layout_;

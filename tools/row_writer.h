@@ -1,16 +1,15 @@
-// The output of the batch tool, one row per input line that is not blank.
-// Each format (JSON Lines, CSV) implements RowWriter.
+// The output of the batch tool, one row per input line that is not blank, in
+// either format.
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "solver/equation_fields.h"
 #include "solver/field_names.h"
-#include "tools/solve_row.h"
+#include "tools/format.h"
 
 namespace cubic::batch {
 
@@ -19,6 +18,17 @@ namespace cubic::batch {
 inline constexpr std::string_view kErrorColumn = "error";
 // The class of a line that is not an equation at all.
 inline constexpr std::string_view kInputErrorClass = "InputError";
+// A text longer than this counts as long: its row makes room for it at
+// once, and its storage is given back once it is used.
+inline constexpr std::size_t kLongText = 64 * 1024;
+
+// How a solve request ended when it failed: the failure's class name and its
+// own message text, e.g. {"EConvertError", "'' is not a valid floating point
+// value"} (no full stop added).
+struct Failure {
+  std::string class_name;
+  std::string message;
+};
 
 class RowWriter {
  public:
@@ -27,14 +37,49 @@ class RowWriter {
   virtual void Begin(std::string& out) const = 0;
   // The row of one solved equation: the thirteen field texts and the failure,
   // if the request ended with one (null otherwise). A request only completes
-  // once its four coefficients have been read as numbers (SolveRow), so with
-  // a null failure every coefficient text is a number.
+  // once its four coefficients have been read as numbers, so with a null
+  // failure every coefficient text is a number.
   virtual void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const = 0;
   // The row of a line that is not an equation; `message` is "line N: why".
   virtual void Rejected(std::string& out, std::string_view message) const = 0;
 };
 
-enum class Format { kJsonLines, kCsv };
+// JSON Lines: one compact JSON object per line, "\n" after each. Rows look
+// like (members in this order, "error" null or an object):
+//   {"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1","discriminant":"0.25",
+//    "x1":"1","x2":"-0.5 + i * 0.866025403784439",...,"error":null}
+//   {"A":"1","B":"","C":"0","D":"0","p":"",...,"approx_x3":"",
+//    "error":{"class":"EConvertError","message":"'' is not a valid floating point value"}}
+// and a rejected line is {"error":{"class":"InputError","message":"line 3: ..."}}.
+// The text is what nlohmann-json's compact dump of the same object gives.
+class JsonLinesWriter final : public RowWriter {
+ public:
+  void Begin(std::string&) const override {}
+  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
+  void Rejected(std::string& out, std::string_view message) const override;
+};
+
+// CSV after RFC 4180, with ";" between fields (so that a "," decimal
+// separator needs no quoting) and CRLF after every row. The header is
+// A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error
+// A field holding ";", '"', CR or LF is put in double quotes, its quotes
+// doubled; other fields are written as they are. The error column is
+// "Class: message" or empty, e.g.
+//   1;;0;0;;;;;;;;;;EConvertError: '' is not a valid floating point value
+// and a rejected line has only the error column:
+//   ;;;;;;;;;;;;;"InputError: line 3: invalid JSON at column 9: unexpected end of input; expected
+//   '}'"
+class CsvWriter final : public RowWriter {
+ public:
+  void Begin(std::string& out) const override;
+  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
+  void Rejected(std::string& out, std::string_view message) const override;
+};
+
+inline std::unique_ptr<RowWriter> MakeRowWriter(Format format) {
+  if (format == Format::kCsv) return std::make_unique<CsvWriter>();
+  return std::make_unique<JsonLinesWriter>();
+}
 
 // Makes room in `out` for a row that holds a long text (megabytes, at most
 // a few times the longest line) in one step, since growing by doubling
@@ -43,7 +88,6 @@ enum class Format { kJsonLines, kCsv };
 template <typename SizeAsWritten>
 void ReserveForLongTexts(std::string& out, const FieldTexts& fields, const Failure* failure,
                          SizeAsWritten written_size) {
-  constexpr std::size_t kLongText = 64 * 1024;
   constexpr std::size_t kRowFrame = 256;  // names, delimiters, quotes, the class
   std::size_t longest = failure != nullptr ? failure->message.size() : 0;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
@@ -56,7 +100,5 @@ void ReserveForLongTexts(std::string& out, const FieldTexts& fields, const Failu
   if (failure != nullptr) size += written_size(failure->message);
   if (size > out.capacity()) out.reserve(size);
 }
-
-std::unique_ptr<RowWriter> MakeRowWriter(Format format);
 
 }  // namespace cubic::batch

@@ -1,7 +1,5 @@
 #include "tools/text_check.h"
 
-#include "tools/byte_words.h"
-
 namespace cubic::batch {
 namespace {
 
@@ -42,14 +40,7 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 std::optional<TextFault> FindTextFault(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
-    // Plain ASCII, nearly all there is, eight bytes at a time.
-    if (text.size() - at >= kWordBytes) {
-      const std::uint64_t word = LoadWord(text.data() + at);
-      if (!HasHighByte(word) && !HasByte(word, 0)) {
-        at += kWordBytes;
-        continue;
-      }
-    }
+    // ASCII but NUL, nearly all there is, in one comparison a byte.
     while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) ++at;
     if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);

@@ -23,7 +23,7 @@ BatchOptions Solve(Format format, std::optional<char> separator, std::string inp
   return options;
 }
 
-BatchOptions With(BatchOptions options, std::optional<InputFormat> input_format, std::size_t jobs,
+BatchOptions With(BatchOptions options, std::optional<Format> input_format, std::size_t jobs,
                   std::optional<bool> progress) {
   options.input_format = input_format;
   options.jobs = jobs;
@@ -57,10 +57,10 @@ const OptionsCase kValidCases[] = {
     {"SeparatorThatLooksLikeAnOption", {"--separator", "/"}, Solve(Format::kJsonLines, '/', "-")},
     {"JobsInputFormatProgress",
      {"--jobs", "3", "--input-format=csv", "--progress", "in.txt"},
-     With(Solve(Format::kJsonLines, std::nullopt, "in.txt"), InputFormat::kCsv, 3, true)},
+     With(Solve(Format::kJsonLines, std::nullopt, "in.txt"), Format::kCsv, 3, true)},
     {"NoProgressLastCounts",
      {"--progress", "--jobs=1", "--no-progress", "--input-format", "jsonl"},
-     With(Solve(Format::kJsonLines, std::nullopt, "-"), InputFormat::kJsonLines, 1, false)},
+     With(Solve(Format::kJsonLines, std::nullopt, "-"), Format::kJsonLines, 1, false)},
     {"Help", {"--help", "--bogus"}, Only(Action::kHelp)},
     {"ShortHelp", {"in.jsonl", "-h"}, Only(Action::kHelp)},
     {"Version", {"--version"}, Only(Action::kVersion)},
@@ -147,13 +147,13 @@ TEST(ChosenInputFormat, FollowsTheOptionThenTheExtension) {
     std::string error;
     return ChosenInputFormat(*ParseBatchOptions(arguments, error));
   };
-  EXPECT_EQ(chosen({}), InputFormat::kJsonLines);
-  EXPECT_EQ(chosen({"in.jsonl"}), InputFormat::kJsonLines);
-  EXPECT_EQ(chosen({"results.csv"}), InputFormat::kCsv);
-  EXPECT_EQ(chosen({"RESULTS.CSV"}), InputFormat::kCsv);
-  EXPECT_EQ(chosen({"csv"}), InputFormat::kJsonLines);
-  EXPECT_EQ(chosen({"--input-format", "jsonl", "results.csv"}), InputFormat::kJsonLines);
-  EXPECT_EQ(chosen({"--input-format", "csv", "-"}), InputFormat::kCsv);
+  EXPECT_EQ(chosen({}), Format::kJsonLines);
+  EXPECT_EQ(chosen({"in.jsonl"}), Format::kJsonLines);
+  EXPECT_EQ(chosen({"results.csv"}), Format::kCsv);
+  EXPECT_EQ(chosen({"RESULTS.CSV"}), Format::kCsv);
+  EXPECT_EQ(chosen({"csv"}), Format::kJsonLines);
+  EXPECT_EQ(chosen({"--input-format", "jsonl", "results.csv"}), Format::kJsonLines);
+  EXPECT_EQ(chosen({"--input-format", "csv", "-"}), Format::kCsv);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,45 @@ TEST(RunBatch, SameRowsOnAnyNumberOfThreads) {
       }
     }
     EXPECT_GT(expected_rejected, 1000u);
+  }
+}
+
+// A fault deep in answering one record, as a failing writer gives it: on
+// any number of threads the rows before that record go out in order, and
+// the failure goes on to the caller.
+class FailingWriter final : public RowWriter {
+ public:
+  void Begin(std::string& out) const override { writer_.Begin(out); }
+  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override {
+    if (fields.View(Field::kD) == "fail") throw std::runtime_error("the writer failed");
+    writer_.Solved(out, fields, failure);
+  }
+  void Rejected(std::string& out, std::string_view message) const override {
+    writer_.Rejected(out, message);
+  }
+
+ private:
+  JsonLinesWriter writer_;
+};
+
+TEST(RunBatch, AFailureOnAnyThreadComesAfterTheRowsBeforeIt) {
+  SetLocaleDecimalSeparator(".");
+  std::string before;
+  for (int i = 0; i < 12345; ++i) before += i % 7 == 0 ? "[]\n" : kQuadratic + "\n";
+  const std::string input = before +
+                            R"({"A": "1", "D": "fail"})"
+                            "\n" +
+                            kCubeRootsOfOne + "\n";
+  StringSource alone(before);
+  StringSink rows_before;
+  RunBatch(alone, rows_before, JsonLinesWriter());
+  for (const std::size_t jobs : {1, 2, 3}) {
+    StringSource source(input);
+    StringSink output;
+    RunSettings settings;
+    settings.jobs = jobs;
+    EXPECT_THROW(RunBatch(source, output, FailingWriter(), settings), std::runtime_error) << jobs;
+    EXPECT_TRUE(output.Text() == rows_before.Text()) << jobs << " jobs";
   }
 }
 

@@ -116,7 +116,7 @@ TEST(FormulaGuard, GuardsTextsThatAreNoNumbers) {
   }
 }
 
-std::string Solve(const std::string& input, InputFormat input_format, Format format,
+std::string Solve(const std::string& input, Format input_format, Format format,
                   std::size_t jobs = 1, std::size_t* rejected = nullptr) {
   StringSource source(input, 7);
   StringSink output;
@@ -151,11 +151,11 @@ const std::string kEquations =
 // "=1", which goes out guarded, as "'=1" again).
 TEST(CsvInput, TheToolsOwnCsvSolvesToTheSameRows) {
   SetLocaleDecimalSeparator(",");
-  const std::string csv = Solve(kEquations, InputFormat::kJsonLines, Format::kCsv);
+  const std::string csv = Solve(kEquations, Format::kJsonLines, Format::kCsv);
   ASSERT_NE(csv.find("'=HYPERLINK"), std::string::npos) << csv;
-  EXPECT_EQ(Solve(csv, InputFormat::kCsv, Format::kCsv), csv);
-  EXPECT_EQ(Solve(csv, InputFormat::kCsv, Format::kJsonLines, 2),
-            Solve(csv, InputFormat::kCsv, Format::kJsonLines, 1));
+  EXPECT_EQ(Solve(csv, Format::kCsv, Format::kCsv), csv);
+  EXPECT_EQ(Solve(csv, Format::kCsv, Format::kJsonLines, 2),
+            Solve(csv, Format::kCsv, Format::kJsonLines, 1));
 }
 
 TEST(CsvInput, MalformedRecordsAreInputErrorsOfTheirLine) {
@@ -171,7 +171,7 @@ TEST(CsvInput, MalformedRecordsAreInputErrorsOfTheirLine) {
       "x;1;0;0;\"-1\r\n"
       "x;1;0;0;0\r\n";
   std::size_t rejected = 0;
-  const std::string rows = Solve(input, InputFormat::kCsv, Format::kJsonLines, 1, &rejected);
+  const std::string rows = Solve(input, Format::kCsv, Format::kJsonLines, 1, &rejected);
   EXPECT_EQ(rejected, 4u);
   const std::vector<std::string> expected_starts = {
       R"({"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1",)",
@@ -189,21 +189,21 @@ TEST(CsvInput, MalformedRecordsAreInputErrorsOfTheirLine) {
     start = end + 1;
   }
   EXPECT_EQ(start, rows.size());
-  EXPECT_EQ(Solve(input, InputFormat::kCsv, Format::kJsonLines, 3), rows);
+  EXPECT_EQ(Solve(input, Format::kCsv, Format::kJsonLines, 3), rows);
 }
 
 TEST(CsvInput, AHeaderWithoutTheCoefficientsStopsTheRun) {
   SetLocaleDecimalSeparator(".");
   for (const std::size_t jobs : {1, 2}) {
     try {
-      Solve("\n  \nA;B;C\n1;2;3\n", InputFormat::kCsv, Format::kCsv, jobs);
+      Solve("\n  \nA;B;C\n1;2;3\n", Format::kCsv, Format::kCsv, jobs);
       ADD_FAILURE() << "no error";
     } catch (const IoError& error) {
       EXPECT_STREQ(error.what(), "line 3: the CSV header has no column \"D\"");
     }
   }
-  EXPECT_EQ(Solve("", InputFormat::kCsv, Format::kJsonLines), "");
-  EXPECT_EQ(Solve("A;B;C;D\r\n", InputFormat::kCsv, Format::kJsonLines), "");
+  EXPECT_EQ(Solve("", Format::kCsv, Format::kJsonLines), "");
+  EXPECT_EQ(Solve("A;B;C;D\r\n", Format::kCsv, Format::kJsonLines), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 namespace cubic::batch {
 namespace {
 
+using testing::ReadFile;
 using testing::RunCubicBatch;
 using testing::SplitLines;
 
@@ -62,24 +64,14 @@ const StatusCase kStatusCases[] = {
     {"StandardInputAsDash", {"--format", "csv", "-"}, kCubeRootsOfOne, 0, "A;B;C;D;p;q;", ""},
     {"Help", {"--help"}, "", 0, "Usage: cubic-batch [OPTION]... [FILE]\n", ""},
     {"Version", {"--version"}, "", 0, "cubic-batch " CUBIC_VERSION "\n", ""},
-    {"UnknownOption",
+    // A usage error: status 2, the message, nothing on standard output (the
+    // cases of the options themselves are batch_options_test's).
+    {"UsageError",
      {"--fromat", "csv"},
      kCubeRootsOfOne,
      2,
      "",
-     "cubic-batch: unknown option '--fromat'\n"},
-    {"BadSeparator",
-     {"--separator", ",,"},
-     kCubeRootsOfOne,
-     2,
-     "",
-     "--separator takes one ASCII character, not ',,'"},
-    {"BadFormat",
-     {"--format", "xml"},
-     kCubeRootsOfOne,
-     2,
-     "",
-     "--format is jsonl or csv, not 'xml'"},
+     "cubic-batch: unknown option '--fromat'\nTry 'cubic-batch --help' for more information.\n"},
     {"MissingFile",
      {"no-such-file.jsonl"},
      "",
@@ -87,17 +79,6 @@ const StatusCase kStatusCases[] = {
      "",
      "cubic-batch: cannot open 'no-such-file.jsonl': No such file or directory\n"},
     {"DirectoryAsFile", {"/"}, "", 2, "", "cubic-batch: cannot open '/': Is a directory\n"},
-    // 2x^3 - 3x^2 has the double root 0 and the root 1.5; with "1" as the
-    // separator "1.5" would read as 115.
-    {"SeparatorThatIsADigit",
-     {"--separator", "1"},
-     R"({"A": "2", "B": "-3", "C": "0", "D": "0"})"
-     "\n",
-     2,
-     "",
-     "cubic-batch: --separator '1' could be read as part of a number\n"},
-    {"SeparatorThatIsBlank", {"--separator", " "}, kCubeRootsOfOne, 2, "", "part of a number"},
-    {"JobsOfNone", {"--jobs", "0"}, kCubeRootsOfOne, 2, "", "--jobs takes a number"},
     {"CsvIn", {"--input-format", "csv"}, "B;A;C;D\n0;1;0;-1\n", 0, R"({"A":"1","B":"0")", ""},
     {"CsvHeaderWithoutD",
      {"--input-format=csv"},
@@ -201,13 +182,6 @@ std::string Temporary(const std::string& name) {
   return ::testing::TempDir() + "cubic-batch-" + std::to_string(getpid()) + "-" + name;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Output that cannot be written is an error of status 2 with a message, for
 // rows, help and version alike; so is a closed standard output.
 TEST(CubicBatch, UnwritableOutputFailsWithAMessage) {
@@ -220,10 +194,11 @@ TEST(CubicBatch, UnwritableOutputFailsWithAMessage) {
       {"PROGRAM --version >&-", "Bad file descriptor"},
       {"PROGRAM --help >&-", "Bad file descriptor"},
       {"PROGRAM --jobs 2 " + example + " >&-", "Bad file descriptor"},
+      {"PROGRAM --jobs 2 " + example + " >/dev/full", "No space left on device"},
   };
   for (const auto& [command, reason] : runs) {
     EXPECT_EQ(Shell(command + " 2>" + err), 2) << command;
-    EXPECT_EQ(ReadAll(err), "cubic-batch: cannot write the output: " + reason + "\n") << command;
+    EXPECT_EQ(ReadFile(err), "cubic-batch: cannot write the output: " + reason + "\n") << command;
   }
   std::remove(err.c_str());
 }
@@ -234,12 +209,12 @@ TEST(CubicBatch, RefusesAnInputThatIsTheOutput) {
   const std::string err = Temporary("err");
   std::ofstream(file, std::ios::binary) << kCubeRootsOfOne;
   EXPECT_EQ(Shell("PROGRAM '" + file + "' >>'" + file + "' 2>" + err), 2);
-  EXPECT_EQ(ReadAll(err),
+  EXPECT_EQ(ReadFile(err),
             "cubic-batch: '" + file + "' is also the output; write the rows to another file\n");
   EXPECT_EQ(Shell("PROGRAM <'" + file + "' >>'" + file + "' 2>" + err), 2);
-  EXPECT_EQ(ReadAll(err),
+  EXPECT_EQ(ReadFile(err),
             "cubic-batch: standard input is also the output; write the rows to another file\n");
-  EXPECT_EQ(ReadAll(file), kCubeRootsOfOne);
+  EXPECT_EQ(ReadFile(file), kCubeRootsOfOne);
   // A terminal or /dev/null on both sides is no such loop.
   EXPECT_EQ(Shell("PROGRAM </dev/null >/dev/null 2>" + err), 0);
   std::remove(file.c_str());
@@ -259,8 +234,8 @@ TEST(CubicBatch, EndsBySigpipeWhenTheReaderGoesAway) {
   for (const char* jobs : {"1", "2"}) {
     Shell("(PROGRAM --jobs " + std::string(jobs) + " '" + file + "' 2>" + err + "; echo $? >" +
           status + ") | head -c 1 >/dev/null");
-    EXPECT_EQ(ReadAll(status), "141\n") << jobs;
-    EXPECT_EQ(ReadAll(err), "") << jobs;
+    EXPECT_EQ(ReadFile(status), "141\n") << jobs;
+    EXPECT_EQ(ReadFile(err), "") << jobs;
   }
   std::remove(file.c_str());
   std::remove(err.c_str());
@@ -287,7 +262,7 @@ TEST(CubicBatch, ALineTooLongForTheMemoryLimitIsARow) {
     EXPECT_EQ(
         Shell("ulimit -v 100000; PROGRAM --jobs " + std::string(jobs) + " '" + file + "' >" + out),
         1);
-    const std::vector<std::string> rows = SplitLines(ReadAll(out));
+    const std::vector<std::string> rows = SplitLines(ReadFile(out));
     ASSERT_EQ(rows.size(), 7u) << jobs;
     for (const std::size_t i : {0, 1, 2, 4, 5, 6}) {
       EXPECT_TRUE(rows[i].starts_with(R"({"A":"1","B":"0","C":"0","D":"-1",)")) << i;
@@ -297,6 +272,60 @@ TEST(CubicBatch, ALineTooLongForTheMemoryLimitIsARow) {
   }
   std::remove(file.c_str());
   std::remove(out.c_str());
+}
+
+// Under a limit of address space that one thread works within, several
+// threads write every row too: fewer of them start, or none.
+TEST(CubicBatch, SeveralThreadsWithinTheMemoryLimitOfOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+  const std::string file = Temporary("many.jsonl");
+  const std::string out = Temporary("out");
+  {
+    std::ofstream input(file, std::ios::binary);
+    for (int i = 0; i < 20000; ++i) {
+      input << R"({"A": "1", "B": ")" << i % 97 << R"(", "C": "-3", "D": ")" << i << "\"}\n";
+    }
+  }
+  const auto run = [&](const std::string& jobs) {
+    const int status =
+        Shell("ulimit -v 60000; PROGRAM --separator . --jobs " + jobs + " '" + file + "' >" + out);
+    return std::pair(status, ReadFile(out));
+  };
+  const auto [status, alone] = run("1");
+  if (status != 0) GTEST_SKIP() << "one thread does not run within the limit here";
+  for (const char* jobs : {"2", "4"}) {
+    const auto [status_of_jobs, rows] = run(jobs);
+    EXPECT_EQ(status_of_jobs, 0) << jobs << " jobs";
+    EXPECT_TRUE(rows == alone) << jobs << " jobs";
+  }
+  std::remove(file.c_str());
+  std::remove(out.c_str());
+}
+
+// The display draws once its time has come, in place, and clears itself at
+// the end.
+TEST(Progress, DrawsInPlaceAndClears) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  Progress::Clock::time_point now{};
+  {
+    Progress progress(100, ends[1], [&now] { return now; });
+    now += std::chrono::milliseconds(100);
+    progress.Update(300, 300, 20);  // too soon
+    now += std::chrono::milliseconds(150);
+    progress.Update(600, 600, 50);
+    now += std::chrono::milliseconds(100);
+    progress.Update(900, 900, 60);  // too soon after the drawing
+  }
+  close(ends[1]);
+  std::string drawn;
+  char buffer[256];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) drawn.append(buffer, got);
+  close(ends[0]);
+  const std::string text = "cubic-batch: 600 lines, 50 %, 1 s left, 2400 equations/s";
+  EXPECT_EQ(drawn, "\r" + text + "\r\r" + std::string(text.size(), ' ') + "\r");
 }
 
 TEST(Progress, ShowsLinesPercentageTimeLeftAndRate) {

@@ -1,5 +1,7 @@
 #include "tools/equation_line.h"
 
+#include <clocale>
+
 #include <gtest/gtest.h>
 
 namespace cubic::batch {
@@ -37,6 +39,9 @@ const AcceptCase kAcceptCases[] = {
      "{\"A\": \"1\", \"x\": 1e999, \"y\": [-2E+400, {\"z\": 9" + std::string(400, '9') +
          "}], \"s\": \"1e999\", \"B\": \"2\"}",
      {"1", "2", "", ""}},
+    {"NumbersWithAFractionBeyondTheDoubleRange",
+     R"({"x": 1.5e999, "A": "1", "y": [-2.5E+400, {"z": 0.1e99999}]})",
+     {"1", "", "", ""}},
     {"NamesAreCaseSensitive", R"({"a": 1, "b": [], "A": "2"})", {"2", "", "", ""}},
     {"NestedAMemberIsNotACoefficient", R"({"x": {"A": 5, "B": [true]}})", {"", "", "", ""}},
     {"WhitespaceAroundTheObject", " \t{ \"A\" : \"1\" } \t", {"1", "", "", ""}},
@@ -80,26 +85,19 @@ const RejectCase kRejectCases[] = {
     {"ArrayForA", R"({"A": ["1"]})", "member \"A\" is an array, not a string"},
     {"ObjectForA", R"({"A": {"value": "1"}})", "member \"A\" is an object, not a string"},
     {"Duplicate", R"({"A": "1", "B": "2", "A": "3"})", "member \"A\" appears twice"},
-    // Broken JSON: the reason comes from the parser, without the input.
-    {"Unterminated", R"({"A": "1")",
-     "invalid JSON at column 10: unexpected end of input; expected '}'"},
-    {"TrailingText", R"({"A": "1"} x)",
-     "invalid JSON at column 12: invalid literal; expected end of input"},
-    {"TwoObjects", "{}{}", "invalid JSON at column 3: unexpected '{'; expected end of input"},
-    {"TrailingComma", R"({"A": "1",})",
-     "invalid JSON at column 11: unexpected '}'; expected string literal"},
-    {"SingleQuotes", "{'A': '1'}",
-     "invalid JSON at column 2: invalid literal; expected string literal"},
-    {"MissingColon", R"({"A" "1"})",
-     "invalid JSON at column 8: unexpected string literal; expected ':'"},
-    {"RawTabInString", "{\"A\": \"\t1\"}",
-     "invalid JSON at column 8: invalid string: control character U+0009 (HT) must be escaped to "
-     "\\u0009 or \\t"},
-    {"LoneSurrogateEscape", R"({"A": "\ud800"})",
-     "invalid JSON at column 14: invalid string: surrogate U+D800..U+DBFF must be followed by "
-     "U+DC00..U+DFFF"},
-    {"OnlyACarriageReturn", "\r",
-     "invalid JSON at column 2: unexpected end of input; expected '[', '{', or a literal"},
+    // Broken JSON: the column is ours, the reason after it the parser's.
+    {"Unterminated", R"({"A": "1")", "invalid JSON at column 10"},
+    {"TrailingText", R"({"A": "1"} x)", "invalid JSON at column 12"},
+    {"TwoObjects", "{}{}", "invalid JSON at column 3"},
+    {"TrailingComma", R"({"A": "1",})", "invalid JSON at column 11"},
+    {"SingleQuotes", "{'A': '1'}", "invalid JSON at column 2"},
+    {"MissingColon", R"({"A" "1"})", "invalid JSON at column 8"},
+    {"RawTabInString", "{\"A\": \"\t1\"}", "invalid JSON at column 8"},
+    {"LoneSurrogateEscape", R"({"A": "\ud800"})", "invalid JSON at column 14"},
+    {"OnlyACarriageReturn", "\r", "invalid JSON at column 2"},
+    // A number where none may stand, whatever its size.
+    {"HugeNumberAsAName", R"({1e999: "1"})", "invalid JSON at column 6"},
+    {"HugeNumberAfterAValue", R"({"A": "1" -2.5e999})", "invalid JSON at column 18"},
     // Bytes that are no text.
     {"InvalidUtf8InAString", "{\"A\": \"1\xFF\"}", "invalid UTF-8 at column 9"},
     {"InvalidUtf8OutsideStrings", "{\"A\": \"1\"}\xC3", "invalid UTF-8 at column 11"},
@@ -111,7 +109,7 @@ const RejectCase kRejectCases[] = {
     {"MillionOpenBracketsInAMember", "{\"x\": " + std::string(1'000'000, '['),
      "nesting deeper than 100 levels"},
     {"MillionOpenBracesInAMember", "{\"x\": " + std::string(1'000'000, '{'),
-     "invalid JSON at column 8: unexpected '{'; expected string literal"},
+     "invalid JSON at column 8"},
     // The parser holds numbers as doubles and gives up beyond their range,
     // even in a member that would be ignored.
     {"NumberBeyondTheDoubleRangeForA", R"({"x": 1e999, "A": 1e999})",
@@ -121,7 +119,7 @@ const RejectCase kRejectCases[] = {
      "number out of range at column 21: -99999999999999999999999..."},
     {"NumberBeyondTheDoubleRangeAsTheLine", "-1E400", "number out of range at column 1: -1E400"},
     {"NumberBeyondTheDoubleRangeThenBadJson", R"({"x": 1e999, "A": "1",})",
-     "invalid JSON at column 23: unexpected '}'; expected string literal"},
+     "invalid JSON at column 23"},
 };
 
 class RejectTest : public ::testing::TestWithParam<RejectCase> {};
@@ -131,11 +129,25 @@ TEST_P(RejectTest, SaysWhy) {
   CoefficientTexts texts;
   std::string why;
   EXPECT_FALSE(ReadEquationLine(c.line, texts, why));
-  EXPECT_EQ(why, c.why);
+  // The parser's own reason may follow the column.
+  EXPECT_TRUE(why == c.why || why.starts_with(c.why + ": ")) << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, RejectTest, ::testing::ValuesIn(kRejectCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The parser's message names the token it read last, which may be megabytes
+// of the line; the reason keeps the column and the parser's reason only.
+TEST(ReadEquationLine, TheReasonLeavesTheInputOut) {
+  const std::string text(1'000'000, 'a');
+  CoefficientTexts texts;
+  std::string why;
+  EXPECT_FALSE(ReadEquationLine("{\"A\": \"" + text + "\\q\"}", texts, why));
+  EXPECT_TRUE(why.starts_with("invalid JSON at column 1000009: ")) << why.substr(0, 100);
+  EXPECT_LT(why.size(), 200u);
+  EXPECT_EQ(why.find("aaaa"), std::string::npos);
+  EXPECT_EQ(why.find("json.exception"), std::string::npos);
+}
 
 TEST(ReadEquationLine, DeepNestingOfObjectsInAMemberIsRejected) {
   std::string line = R"({"x": )";
@@ -144,6 +156,22 @@ TEST(ReadEquationLine, DeepNestingOfObjectsInAMemberIsRejected) {
   std::string why;
   EXPECT_FALSE(ReadEquationLine(line, texts, why));
   EXPECT_EQ(why, "nesting deeper than 100 levels");
+}
+
+// The suite runs under a comma locale too; this test sets one itself, so that
+// no reading of a number in a line can follow the C library's separator.
+TEST(ReadEquationLine, NumbersAreReadAloofFromTheLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8";
+  CoefficientTexts texts;
+  std::string why;
+  EXPECT_TRUE(ReadEquationLine(R"({"A": "1", "x": 1.5e999})", texts, why)) << why;
+  EXPECT_EQ(texts, (CoefficientTexts{"1", "", "", ""}));
+  EXPECT_FALSE(ReadEquationLine(R"({"x": 1.5e999, "A": 1.5e999})", texts, why));
+  EXPECT_EQ(why, "number out of range at column 21: 1.5e999");
+  EXPECT_FALSE(ReadEquationLine(R"({"A": 1.5})", texts, why));
+  EXPECT_EQ(why, "member \"A\" is a number, not a string");
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ const HostileLine kHostileLines[] = {
     {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kRejected,
      "number out of range at column 19: -1e999"},
     {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "number out of range at column 1: 1e999"},
+    {"HugeNumberWithAFractionInAnIgnoredMember", R"({"n": 1.5e999, "A": "1"})", Expect::kSolved,
+     "EConvertError"},
     {"LongNumberInAnIgnoredMember", "{\"n\": 1" + std::string(300, '0') + ", \"A\": \"1\"}",
      Expect::kSolved, "EConvertError"},
     {"OnlyAClosingBrace", "}", Expect::kRejected, "invalid JSON at column 1"},
@@ -97,9 +99,29 @@ std::vector<Row> ReadRows(const std::string& output) {
   return rows;
 }
 
-// Every hostile line between good ones, with `line_end` after each line.
-// Checks that the rows come one per line that is not blank, in input order.
-void CheckMixture(const std::string& line_end, const std::string& start, std::size_t jobs = 1) {
+// Every hostile line between good ones, with `line_end` after each line and
+// `start` before the first, on `jobs` threads.
+struct Mixture {
+  const char* name;
+  std::string line_end;
+  std::string start;
+  std::size_t jobs;
+};
+
+void PrintTo(const Mixture& c, std::ostream* out) { *out << c.name; }
+
+const Mixture kMixtures[] = {
+    {"Newlines", "\n", "", 1},
+    {"Crlf", "\r\n", "", 1},
+    {"AfterAByteOrderMark", "\n", "\xEF\xBB\xBF", 1},
+    {"CrlfOnThreeThreads", "\r\n", "", 3},
+};
+
+class MixtureTest : public ::testing::TestWithParam<Mixture> {};
+
+// The rows come one per line that is not blank, in input order.
+TEST_P(MixtureTest, EveryLineAnsweredInOrder) {
+  const auto& [name, line_end, start, jobs] = GetParam();
   std::string input = start;
   std::vector<Row> expected;
   std::size_t number = 0;
@@ -138,12 +160,8 @@ void CheckMixture(const std::string& line_end, const std::string& start, std::si
   }
 }
 
-TEST(HostileInput, EveryLineAnsweredInOrderWithNewlines) { CheckMixture("\n", ""); }
-TEST(HostileInput, EveryLineAnsweredInOrderWithCrlf) { CheckMixture("\r\n", ""); }
-TEST(HostileInput, EveryLineAnsweredInOrderAfterAByteOrderMark) {
-  CheckMixture("\n", "\xEF\xBB\xBF");
-}
-TEST(HostileInput, EveryLineAnsweredInOrderOnThreeThreads) { CheckMixture("\r\n", "", 3); }
+INSTANTIATE_TEST_SUITE_P(HostileInput, MixtureTest, ::testing::ValuesIn(kMixtures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Lines that end in CR alone read as one line; its row says why it failed.
 TEST(HostileInput, CarriageReturnsAloneGetAHint) {
@@ -169,10 +187,9 @@ TEST(HostileInput, Utf16InputIsRefusedAsAWhole) {
   const std::string inputs[] = {"\xFF\xFE" + utf16_le, utf16_le,
                                 "\xFE\xFF" + std::string(1, '\0') + "{", std::string("\0{\0}", 4)};
   for (const std::string& input : inputs) {
-    for (const InputFormat format : {InputFormat::kJsonLines, InputFormat::kCsv}) {
+    for (const Format format : {Format::kJsonLines, Format::kCsv}) {
       const testing::ToolRun run = testing::RunCubicBatch(
-          {"--input-format", format == InputFormat::kCsv ? "csv" : "jsonl", "--format", "csv"},
-          input);
+          {"--input-format", format == Format::kCsv ? "csv" : "jsonl", "--format", "csv"}, input);
       EXPECT_EQ(run.status, 2);
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err,

@@ -57,7 +57,7 @@ TEST_P(LineReaderTest, SplitsIntoLines) {
   LineReader reader(source, c.max_line_bytes);
   std::vector<ExpectedLine> lines;
   for (Line line; reader.Next(line);) {
-    lines.push_back({line.number, std::string(line.text), line.too_long});
+    lines.push_back({line.number, std::string(line.text), line.skipped == Skip::kTooLong});
   }
   ASSERT_EQ(lines.size(), c.lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -83,7 +83,7 @@ TEST(LineReader, KeepsALineMuchLongerThanOneRead) {
   ASSERT_TRUE(reader.Next(line));
   ASSERT_TRUE(reader.Next(line));
   EXPECT_EQ(line.number, 2u);
-  EXPECT_FALSE(line.too_long);
+  EXPECT_EQ(line.skipped, Skip::kNone);
   EXPECT_EQ(line.text, long_text);
   ASSERT_TRUE(reader.Next(line));
   EXPECT_EQ(line.text, "2");

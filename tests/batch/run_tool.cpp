@@ -25,14 +25,14 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+}  // namespace
+
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
-
-}  // namespace
 
 ToolRun RunCubicBatch(const std::vector<std::string>& arguments, const std::string& input,
                       const std::vector<std::string>& environment) {

@@ -18,6 +18,9 @@ struct ToolRun {
 ToolRun RunCubicBatch(const std::vector<std::string>& arguments, const std::string& input,
                       const std::vector<std::string>& environment = {});
 
+// The bytes of the file at `path`; empty when there is none.
+std::string ReadFile(const std::string& path);
+
 // The lines of `text` without their "\n"; a last line without one counts.
 std::vector<std::string> SplitLines(const std::string& text);
 

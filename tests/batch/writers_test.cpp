@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tools/csv_writer.h"
-#include "tools/jsonl_writer.h"
+#include "tools/row_writer.h"
 
 namespace cubic::batch {
 namespace {

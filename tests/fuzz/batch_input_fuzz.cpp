@@ -65,16 +65,10 @@ constexpr std::string_view kArithmeticFailures[][2] = {
     {"EOverflow", "Floating point overflow"},
 };
 
-// The line as JSON; other members may hold numbers beyond the double range,
-// which the parser refuses: those lines are read again with every number
-// outside strings replaced by 0.
+// A solved line as JSON, with every number outside strings read as 0: the
+// line's numbers stand only where nothing is read, and nlohmann refuses
+// those beyond the double range.
 Json ParseEquation(std::string_view text) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::out_of_range&) {
-  } catch (const Json::exception&) {
-    return Json();
-  }
   std::string zeroed;
   bool in_string = false;
   for (std::size_t at = 0; at < text.size(); ++at) {

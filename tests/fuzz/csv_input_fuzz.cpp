@@ -27,7 +27,7 @@ Result Run(const std::string& input, batch::Format format, std::size_t chunk,
   batch::StringSink output;
   const auto writer = batch::MakeRowWriter(format);
   batch::RunSettings settings;
-  settings.input_format = batch::InputFormat::kCsv;
+  settings.input_format = batch::Format::kCsv;
   settings.jobs = jobs;
   Result result;
   try {

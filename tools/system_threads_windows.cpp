@@ -1,0 +1,14 @@
+#include <algorithm>
+#include <thread>
+
+#include "tools/system_threads.h"
+
+namespace cubic::batch {
+
+std::size_t AvailableProcessors() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// A thread's stack is reserved as the program's header says (a few MiB),
+// and no limit of address space stands against it.
+void UseSmallThreadStacks() {}
+
+}  // namespace cubic::batch
