@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it the way a user meets it: the
-# desktop entry, icons, metainfo and manual pages validate; "apt-get install
+# Builds the Debian package and checks it the way a user meets it: lintian,
+# Debian's own package checker, finds no error and no warning; the desktop
+# entry, icons, metainfo and manual pages validate; "apt-get install
 # ./<deb>" installs it; the installed cubic-batch writes exactly what the
 # build tree's writes; the installed cubic starts on an X server and stays up;
 # "apt-get remove" leaves no file behind. The package is removed again also
@@ -29,6 +30,11 @@ deb=$(ls build/package/cubic_*_amd64.deb)
 echo "package: $deb"
 echo "Depends: $(dpkg-deb --field "$deb" Depends)"
 
+# Debian's checks of the package; its notes (I:) are shown as advice.
+echo "lintian $(lintian --print-version):"
+lintian --fail-on error,warning --display-info "$deb"
+echo "lintian: no error, no warning"
+
 work=$(mktemp -d)
 installed=0
 fresh_root=$work/fresh
@@ -56,8 +62,8 @@ for file in "32x32/apps/$icon.png" "scalable/apps/$icon.svg"; do
   fi
 done
 for page in cubic cubic-batch; do
-  man_page=$work/root/usr/share/man/man1/$page.1
-  complaints=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 -k "$man_page" 2>&1)
+  man_page=$work/root/usr/share/man/man1/$page.1.gz
+  complaints=$(zcat "$man_page" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 -k 2>&1)
   if [[ -n "$complaints" ]]; then
     echo "$page.1: $complaints" >&2
     exit 1
