@@ -12,8 +12,9 @@
 # first when the cache lacks it): cubic.exe, the window's test programs and
 # the installer and zip are built; the window's QtTest suites and the monkey
 # test run under wine on the offscreen platform (point and comma locale, and
-# a doubled scale); the installer installs silently, the installed program
-# opens its window, and the uninstaller removes it. The window's suites on
+# a doubled scale); the zip and the silently installed folder hold the
+# licence and the third-party notices; the installed program opens its
+# window, and the uninstaller removes it. The window's suites on
 # wine's own windows platform and the real window typed into are
 # scripts/run-windows-window-checks.sh.
 #
@@ -131,5 +132,8 @@ fi
 for package in build/windows/cubic-1.0.0-win64.exe build/windows/cubic-1.0.0-win64.zip; do
   echo "package: $package ($(du -h "$package" | cut -f1))"
 done
+# The zip holds the licence and the notices beside the programs.
+unzip -q build/windows/cubic-*-win64.zip -d "$work/zip"
+scripts/check-licence-files.sh "$(echo "$work"/zip/*/bin)" zip || status=1
 scripts/check-windows-installer.sh build/windows/cubic-1.0.0-win64.exe || status=1
 exit "$status"
