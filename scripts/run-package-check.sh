@@ -25,7 +25,8 @@ scripts/install-deps.sh scripts/packages-package.txt
 export DEBIAN_FRONTEND=noninteractive
 
 cmake --workflow --preset package
-deb=$(ls build/package/cubic_*_amd64.deb)
+# The package's file name, as cpack noted it (cmake/package-files.cmake).
+deb=build/package/$(cat build/package/packages/DEB)
 echo "package: $deb"
 echo "Depends: $(dpkg-deb --field "$deb" Depends)"
 
