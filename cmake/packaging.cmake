@@ -88,10 +88,13 @@ set(CPACK_PACKAGE_CONTACT "${CUBIC_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for cubic equations: Cardano's formula and an approximate method")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://cubic.example.org")
 set(CPACK_STRIP_FILES ON)
+# Each package's file name in packages/<generator> (cmake/package-files.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package-files.cmake)
 
 if(WIN32)
-  # cubic-1.0.0-win64.exe, an installer (NSIS, makensis from Debian's nsis),
-  # and cubic-1.0.0-win64.zip, which runs from any folder it is unpacked to.
+  # cubic-<version>-win64.exe, an installer (NSIS, makensis from Debian's
+  # nsis), and cubic-<version>-win64.zip, which runs from any folder it is
+  # unpacked to.
   set(CPACK_GENERATOR NSIS ZIP)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY cubic)
   set(CPACK_NSIS_PACKAGE_NAME "${CUBIC_TITLE}")
