@@ -1,6 +1,7 @@
 # The mingw-w64 posix compilers and where they find Windows headers and
-# libraries: for this project (cmake/mingw-w64-x86_64.cmake) and for Qt for
-# Windows (scripts/build-qt-windows.sh, whose cache key is these lines).
+# libraries: the toolchain of the preset windows-core, the one Qt's own
+# qt.toolchain.cmake loads in the preset windows, and the one Qt for Windows
+# is built with (scripts/build-qt-windows.sh, whose cache key is these lines).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

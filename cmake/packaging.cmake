@@ -5,6 +5,26 @@ include(GNUInstallDirs)
 
 set(resources ${PROJECT_SOURCE_DIR}/resources)
 set(CUBIC_TITLE "Эльтирон. Решение кубического уравнения")
+set(CUBIC_MAINTAINER "Cubic developers <cubic@example.org>")
+
+if(UNIX)
+  # Manual pages are installed compressed, as Debian wants them: gzip -9n,
+  # without name and time, so that the same page gives the same bytes.
+  find_program(GZIP gzip REQUIRED)
+  function(cubic_install_manual_page page)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/man)
+    set(compressed ${folder}/${page}.gz)
+    add_custom_command(
+      OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy ${resources}/man/${page} ${folder}
+      COMMAND ${GZIP} -9nf ${folder}/${page}
+      DEPENDS ${resources}/man/${page}
+      VERBATIM)
+    add_custom_target(manual_page_${page} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endfunction()
+endif()
 
 if(CUBIC_BUILD_WINDOW)
   install(TARGETS cubic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -28,26 +48,53 @@ if(CUBIC_BUILD_WINDOW)
     install(DIRECTORY ${resources}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
     install(FILES ${resources}/org.example.cubic.metainfo.xml
       DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    install(FILES ${resources}/man/cubic.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    cubic_install_manual_page(cubic.1)
   endif()
 endif()
 if(CUBIC_BUILD_BATCH)
   install(TARGETS cubic-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(UNIX)
-    install(FILES ${resources}/man/cubic-batch.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    cubic_install_manual_page(cubic-batch.1)
   endif()
+endif()
+
+# The licence and the notices of others' code that the programs carry: on
+# Windows beside the programs; on Linux the machine-readable copyright file
+# and the changelog where Debian keeps them.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR}
+    RENAME LICENSE.txt)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/third-party DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+  set(debian_changelog ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog)
+  add_custom_command(
+    OUTPUT ${debian_changelog}.gz
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+            -DOUTPUT=${debian_changelog} -DPACKAGE=${PROJECT_NAME}
+            -DVERSION=${PROJECT_VERSION} "-DMAINTAINER=${CUBIC_MAINTAINER}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
+    COMMAND ${GZIP} -9nf ${debian_changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
+    COMMENT "Writing the Debian changelog from CHANGELOG.md"
+    VERBATIM)
+  add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog}.gz)
+  install(FILES ${debian_changelog}.gz ${resources}/debian/copyright
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME cubic)
 set(CPACK_PACKAGE_VENDOR "Cubic developers")
-set(CPACK_PACKAGE_CONTACT "Cubic developers <cubic@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cubic equation calculator: Cardano's formula and an approximate method")
+set(CPACK_PACKAGE_CONTACT "${CUBIC_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for cubic equations: Cardano's formula and an approximate method")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://cubic.example.org")
 set(CPACK_STRIP_FILES ON)
+# Each package's file name in packages/<generator> (cmake/package-files.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package-files.cmake)
 
 if(WIN32)
-  # cubic-1.0.0-win64.exe, an installer (NSIS, makensis from Debian's nsis),
-  # and cubic-1.0.0-win64.zip, which runs from any folder it is unpacked to.
+  # cubic-<version>-win64.exe, an installer (NSIS, makensis from Debian's
+  # nsis), and cubic-<version>-win64.zip, which runs from any folder it is
+  # unpacked to.
   set(CPACK_GENERATOR NSIS ZIP)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY cubic)
   set(CPACK_NSIS_PACKAGE_NAME "${CUBIC_TITLE}")
@@ -56,6 +103,9 @@ if(WIN32)
   set(CPACK_NSIS_MUI_UNIICON ${resources}/cubic.ico)
   set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\cubic.exe)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # The licence page (MUI_PAGE_LICENSE) shows the project's licence; a
+  # silent installation (/S) passes over it.
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   # The title names the Start-menu entry; the texts are UTF-8, which the
   # installer keeps as Unicode. The installer is a 64-bit program like the
   # one it installs: it then runs wherever the program does (a 64-bit-only
@@ -77,8 +127,8 @@ formula, showing p, q and the discriminant of the depressed cubic, and by
 bisection followed by the remaining quadratic. Numbers follow the decimal
 separator of the user's locale and show 15 significant digits.
 .
-cubic-batch solves files of equations (JSON Lines) with the same solver and
-writes the same texts as JSON Lines or CSV.")
+cubic-batch solves files of equations (JSON Lines or CSV) with the same
+solver and writes the same texts as JSON Lines or CSV.")
   # The libraries come from dpkg-shlibdeps; what it cannot see are Qt's
   # platform plugins, without which the window cannot open, and the fonts
   # whose metrics the fixed layout of the window was made for.

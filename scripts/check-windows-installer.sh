@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The installer under wine: installed silently (/S), the installed program
-# started from where it was installed until its window is up, closed, and
-# uninstalled silently.
+# The installer under wine: installed silently (/S), with the licence and
+# the third-party notices beside the programs; the installed program started
+# from where it was installed until its window is up, closed, and uninstalled
+# silently.
 #
 #   scripts/check-windows-installer.sh INSTALLER
 #
@@ -21,6 +22,7 @@ for file in bin/cubic.exe bin/cubic-batch.exe bin/Qt6Widgets.dll bin/platforms/q
     status=1
   }
 done
+scripts/check-licence-files.sh "$installed/bin" installer || status=1
 title='Эльтирон. Решение кубического уравнения'
 shortcut=$(find "$WINEPREFIX/drive_c" -name "$title.lnk" | head -n 1)
 if [[ -n "$shortcut" ]]; then

@@ -42,13 +42,16 @@ wants window && targets+=(cubic bare-window launch-watch)
 cmake --build --preset bench -j2 --target "${targets[@]}" >/dev/null
 build=$root/build/bench
 
-scratch=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+# A scratch folder and a private X server of their own for the window's
+# start-up, without a window manager, removed when the script ends
+# (scripts/private-display.sh). -noreset: like a desktop session's, the
+# server keeps its state (root window properties among it) when the last
+# program closes. An idle X server takes no time from the other parts.
+CUBIC_WINDOW_MANAGER=none
+CUBIC_XVFB_OPTIONS=-noreset
+# shellcheck source=scripts/private-display.sh
+source "$root/scripts/private-display.sh"
+scratch=$work
 
 rows=$scratch/rows
 : >"$rows"
@@ -153,18 +156,8 @@ fi
 
 if wants window; then
   echo "Window start-up, $runs runs of each program..." >&2
-  # A display, a home and a (missing) session bus of its own, so that nothing
-  # the desktop or an earlier run left behind takes part.
-  # -noreset: like a desktop session's, the server keeps its state (root
-  # window properties among it) when the last program closes.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" \
-    >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for ((wait = 0; wait < 100; wait++)); do
-    [[ -s "$scratch/display" ]] && break
-    sleep 0.1
-  done
-  export DISPLAY=:$(<"$scratch/display")
+  # The private display, a home and a (missing) session bus of its own, so
+  # that nothing the desktop or an earlier run left behind takes part.
   mkdir -p "$scratch/home" "$scratch/runtime"
   chmod 700 "$scratch/runtime"
   export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb GDK_BACKEND=x11 \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it the way a user meets it: the
-# desktop entry, icons, metainfo and manual pages validate; "apt-get install
+# Builds the Debian package and checks it the way a user meets it: lintian,
+# Debian's own package checker, finds no error and no warning; the desktop
+# entry, icons, metainfo and manual pages validate; "apt-get install
 # ./<deb>" installs it; the installed cubic-batch writes exactly what the
 # build tree's writes; the installed cubic starts on an X server and stays up;
 # "apt-get remove" leaves no file behind. The package is removed again also
@@ -25,9 +26,15 @@ scripts/install-deps.sh scripts/packages-package.txt
 export DEBIAN_FRONTEND=noninteractive
 
 cmake --workflow --preset package
-deb=$(ls build/package/cubic_*_amd64.deb)
+# The package's file name, as cpack noted it (cmake/package-files.cmake).
+deb=build/package/$(cat build/package/packages/DEB)
 echo "package: $deb"
 echo "Depends: $(dpkg-deb --field "$deb" Depends)"
+
+# Debian's checks of the package; its notes (I:) are shown as advice.
+echo "lintian $(lintian --print-version):"
+lintian --fail-on error,warning --display-info "$deb"
+echo "lintian: no error, no warning"
 
 work=$(mktemp -d)
 installed=0
@@ -56,8 +63,8 @@ for file in "32x32/apps/$icon.png" "scalable/apps/$icon.svg"; do
   fi
 done
 for page in cubic cubic-batch; do
-  man_page=$work/root/usr/share/man/man1/$page.1
-  complaints=$(LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 -k "$man_page" 2>&1)
+  man_page=$work/root/usr/share/man/man1/$page.1.gz
+  complaints=$(zcat "$man_page" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 -k 2>&1)
   if [[ -n "$complaints" ]]; then
     echo "$page.1: $complaints" >&2
     exit 1
@@ -71,12 +78,17 @@ cmake --build --preset default --target cubic-batch generate-equations
 build_batch=build/default/tools/cubic-batch
 generate=build/default/tests/generator/generate-equations
 
-# Starts the installed calculator on the X server of xvfb-run: its window must
-# appear and the program must still run two seconds later; then it is ended.
+# Starts the installed calculator on a private X server without a window
+# manager (scripts/private-display.sh, whose path is the argument): its
+# window must appear and the program must still run two seconds later; then
+# it is ended.
 cat >"$work/start-cubic.sh" <<'SCRIPT'
 set -u
-XDG_RUNTIME_DIR=$(mktemp -d)
-export XDG_RUNTIME_DIR
+export CUBIC_WINDOW_MANAGER=none
+# shellcheck source=/dev/null
+source "$1"
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 /usr/bin/cubic &
 pid=$!
 window=
@@ -95,10 +107,9 @@ fi
 echo "installed cubic: window '$(xdotool getwindowname "$window")' is up"
 kill "$pid"
 wait "$pid" 2>/dev/null
-rm -rf "$XDG_RUNTIME_DIR"
 exit 0
 SCRIPT
-start_cubic() { xvfb-run -a -s "-screen 0 1024x768x24" sh "$1"; }
+start_cubic() { bash "$work/start-cubic.sh" scripts/private-display.sh; }
 
 installed=1
 apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
@@ -153,6 +164,7 @@ if ((fresh_system)); then
   mount -t proc proc "$fresh_root/proc"
   cp "$deb" "$fresh_root/tmp/cubic.deb"
   cp "$work/start-cubic.sh" "$fresh_root/tmp/start-cubic.sh"
+  cp scripts/private-display.sh "$fresh_root/tmp/private-display.sh"
   "$generate" "$count" 3 , >"$fresh_root/tmp/equations.jsonl"
   "$build_batch" --separator , <"$fresh_root/tmp/equations.jsonl" >"$fresh_root/tmp/expected.jsonl"
   # The X server and xdotool come after the check of cubic-batch and the
@@ -168,7 +180,7 @@ if ((fresh_system)); then
       font=$(fc-match "Times New Roman")
       echo "fresh Debian 12: Times New Roman is $font"
       case $font in *Liberation*) ;; *) exit 1 ;; esac
-      apt-get install -y -qq --no-install-recommends xvfb xauth xdotool >/dev/null 2>&1
-      xvfb-run -a -s "-screen 0 1024x768x24" sh /tmp/start-cubic.sh' || status=1
+      apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null 2>&1
+      bash /tmp/start-cubic.sh /tmp/private-display.sh' || status=1
 fi
 exit "$status"

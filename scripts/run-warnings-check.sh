@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything (preset default, build/default) with compiler warnings as
-# errors. The setting stays in build/default's cache, so the test command run
-# after it reuses this build instead of making a second one; to build there
-# with warnings allowed again:
-#   cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR=OFF
+# Builds everything with compiler warnings as errors: the preset warnings,
+# the default build with CMAKE_COMPILE_WARNING_AS_ERROR, in build/warnings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset default -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build --preset default
+cmake --preset warnings
+cmake --build --preset warnings

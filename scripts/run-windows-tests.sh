@@ -3,18 +3,22 @@
 #
 #   scripts/run-windows-tests.sh [COUNT]   (default 200000 equations)
 #
-# Core checks: the solver's tests pass under wine, and cubic-batch.exe writes
-# exactly the bytes the Linux build writes for the same generated equations
-# (Windows starts the x87 unit with a 53-bit significand; identical texts
-# show that the start-up's switch to 64 bits is in force).
+# Core checks (preset windows-core, or windows with Qt): the solver's tests
+# pass under wine, and cubic-batch.exe writes exactly the bytes the Linux
+# build writes for the same generated equations (Windows starts the x87 unit
+# with a 53-bit significand; identical texts show that the start-up's switch
+# to 64 bits is in force).
 #
-# Window checks, with Qt for Windows (scripts/build-qt-windows.sh; built
-# first when the cache lacks it): cubic.exe, the window's test programs and
-# the installer and zip are built; the window's QtTest suites and the monkey
-# test run under wine on the offscreen platform (point and comma locale, and
-# a doubled scale); the installer installs silently, the installed program
-# opens its window, and the uninstaller removes it. The window's suites on
-# wine's own windows platform and the real window typed into are
+# Window checks, with Qt for Windows (preset windows; Qt from
+# scripts/build-qt-windows.sh, built first when the cache lacks it):
+# cubic.exe, the window's test programs and the installer and zip are built;
+# the window's QtTest suites run under wine on the offscreen platform (point
+# and comma locale, and a doubled scale) and on wine's own windows platform
+# against a private X server (point and comma locale: the taskbar button,
+# minimising, closing, the frame, the start-up show requests, the separator
+# change), and the monkey test; the zip and the silently installed folder
+# hold the licence and the third-party notices; the installed program opens
+# its window, and the uninstaller removes it. The real window typed into is
 # scripts/run-windows-window-checks.sh.
 #
 # When CUBIC_CI_DEADLINE (Unix time) is set and the time left is too short
@@ -46,11 +50,14 @@ else
     qt_prefix=$(scripts/build-qt-windows.sh | tail -n 1)
   fi
 fi
+# The preset windows finds Qt through CUBIC_QT_WINDOWS_PREFIX.
 if [[ -n "$skip_reason" ]]; then
-  export CUBIC_QT_WINDOWS_PREFIX=
+  preset=windows-core
 else
+  preset=windows
   export CUBIC_QT_WINDOWS_PREFIX=$qt_prefix
 fi
+build=build/$preset
 
 # A private X server with a window manager for wine's windows.
 # shellcheck source=scripts/private-display.sh
@@ -65,10 +72,10 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 
-cmake --preset windows -DCUBIC_QT_WINDOWS_PREFIX="$CUBIC_QT_WINDOWS_PREFIX"
-cmake --build --preset windows
+cmake --preset "$preset"
+cmake --build --preset "$preset"
 status=0
-ctest --preset windows || status=1
+ctest --preset "$preset" || status=1
 
 # The Linux side of the comparison: the tool and the generator only.
 cmake --preset default >/dev/null
@@ -76,9 +83,9 @@ cmake --build --preset default --target cubic-batch generate-equations
 
 linux_batch=build/default/tools/cubic-batch
 # With Qt for Windows every program lands in the build's top folder, beside
-# the DLLs; without it, in its own folder.
-windows_batch=build/windows/cubic-batch.exe
-[[ -n "$CUBIC_QT_WINDOWS_PREFIX" ]] || windows_batch=build/windows/tools/cubic-batch.exe
+# the DLLs (qt_standard_project_setup); without it, in its own folder.
+windows_batch=$build/cubic-batch.exe
+[[ $preset == windows ]] || windows_batch=$build/tools/cubic-batch.exe
 generate=build/default/tests/generator/generate-equations
 
 # Runs both builds on INPUT (as standard input, which covers the binary mode
@@ -123,13 +130,19 @@ if [[ -n "$skip_reason" ]]; then
   exit "$status"
 fi
 
-# The installer and the zip are made.
-(cd build/windows && cpack >"$work/cpack.log" 2>&1) || {
+# The installer and the zip are made; cpack notes their file names in
+# build/windows/packages/ (cmake/package-files.cmake).
+(cd "$build" && cpack >"$work/cpack.log" 2>&1) || {
   tail -n 30 "$work/cpack.log" >&2
   exit 1
 }
-for package in build/windows/cubic-1.0.0-win64.exe build/windows/cubic-1.0.0-win64.zip; do
+installer=$build/$(cat "$build/packages/NSIS")
+zip=$build/$(cat "$build/packages/ZIP")
+for package in "$installer" "$zip"; do
   echo "package: $package ($(du -h "$package" | cut -f1))"
 done
-scripts/check-windows-installer.sh build/windows/cubic-1.0.0-win64.exe || status=1
+# The zip holds the licence and the notices beside the programs.
+unzip -q "$zip" -d "$work/zip"
+scripts/check-licence-files.sh "$(echo "$work"/zip/*/bin)" zip || status=1
+scripts/check-windows-installer.sh "$installer" || status=1
 exit "$status"

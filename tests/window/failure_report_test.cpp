@@ -236,15 +236,25 @@ void FailureReportTest::startUp() {
   QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
   // Windows' C library writes "\r\n" for "\n".
   const QString printed = QString::fromUtf8(probe.readAllStandardOutput()).replace("\r\n", "\n");
-  if (UnderWine() && QGuiApplication::platformName() == QLatin1String("windows")) {
+  const auto matches = [&printed](const QString& pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern))
+        .match(printed)
+        .hasMatch();
+  };
+  const bool wine_windows =
+      UnderWine() && QGuiApplication::platformName() == QLatin1String("windows");
+  if (wine_windows) {
     QEXPECT_FAIL("started maximised",
                  "wine and its window manager keep a window maximised before its first showing "
                  "at its size",
                  Continue);
   }
-  QVERIFY2(
-      QRegularExpression(QRegularExpression::anchoredPattern(output)).match(printed).hasMatch(),
-      qPrintable(printed));
+  QVERIFY2(matches(output), qPrintable(printed));
+  if (wine_windows && QTest::currentDataTag() == QLatin1String("started maximised")) {
+    // What wine does give: the window marked maximised, at its designed size.
+    QVERIFY2(matches(QString(output).replace("maximised\n", "maximised at the designed size\n")),
+             qPrintable(printed));
+  }
   QCOMPARE(probe.exitCode(), exitCode);
 }
 

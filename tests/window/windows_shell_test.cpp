@@ -7,6 +7,7 @@
 
 #include "form_driver.h"
 #include "window/failure_report.h"
+#include "window/start_up.h"
 #include "window/taskbar_button.h"
 
 namespace cubic::test {
@@ -90,6 +91,26 @@ void WindowsShellTest::closingTheButtonClosesTheWindow() {
   QTRY_VERIFY(shown.form.isVisible());
   SendMessageW(GetWindow(Handle(shown.form), GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0);
   QTRY_VERIFY(!shown.form.isVisible());
+}
+
+// As "start /min" starts the program (SW_SHOWMINNOACTIVE): only the button
+// shows, nothing is activated, and the button brings the window up.
+void WindowsShellTest::startedMinimisedWaitsOnTheButton() {
+  TForm1 form;
+  GiveTaskbarButtonTitle(form, kTitle);
+  ShowMainWindow(form, ShowRequest::Minimized);
+  const HWND main = Handle(form);
+  const HWND owner = GetWindow(main, GW_OWNER);
+  QVERIFY(owner != nullptr);
+  QTRY_VERIFY(IsIconic(owner));
+  QTRY_VERIFY(!IsWindowVisible(main));
+  QVERIFY(HasTaskbarButton(owner));
+  QVERIFY(QApplication::activeWindow() != &form);
+
+  ShowWindow(owner, SW_RESTORE);
+  SetForegroundWindow(owner);
+  QTRY_VERIFY(IsWindowVisible(main));
+  QTRY_VERIFY(QApplication::activeWindow() == &form);
 }
 
 void WindowsShellTest::frameWithoutSizingBorder() {
