@@ -1,6 +1,7 @@
 // Runs the window tests in the application the program uses, with its
 // floating-point set-up and its locale handling.
 #include <QTest>
+#include <cstdio>
 #include <vector>
 
 #include "failure_report_test.h"
@@ -9,6 +10,7 @@
 #include "locale_test.h"
 #include "solver/extended.h"
 #include "test_output.h"
+#include "under_wine.h"
 #ifdef Q_OS_WIN
 #include "windows_shell_test.h"
 #endif
@@ -18,13 +20,22 @@
 //   --suite=LayoutTest   runs that suite alone;
 //   --scale-factor=2     draws as on a screen of twice the density
 //                        (QT_SCALE_FACTOR, which wine does not hand on).
-// Qt's own (-platform offscreen) and QtTest's go on to them.
+// Qt's own (-platform offscreen) and QtTest's go on to them. Exits with
+// kSkipped, having said why, when the tests cannot run at all.
+constexpr int kSkipped = 77;
+
 int main(int argc, char** argv) {
   cubic::test::KeepResultsOnStandardOutput();
   QString only;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     const QByteArray argument(argv[i]);
+    // Wine draws native windows on an X server; without one it waits for good.
+    if (argument == "-platform" && i + 1 < argc && QByteArray(argv[i + 1]) == "windows" &&
+        cubic::test::UnderWine() && qEnvironmentVariableIsEmpty("DISPLAY")) {
+      std::puts("SKIP: wine's windows platform needs an X server, and DISPLAY names none");
+      return kSkipped;
+    }
     if (argument.startsWith("--suite=")) {
       only = QString::fromLocal8Bit(argument.mid(8));
     } else if (argument.startsWith("--scale-factor=")) {
