@@ -63,13 +63,27 @@ build=build/$preset
 # shellcheck source=scripts/private-display.sh
 source scripts/private-display.sh
 
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  wineboot -i >/dev/null 2>&1
-  # Wine has no Times New Roman: the metric-compatible Liberation Serif
-  # stands in for it, as it does on Linux.
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
-    /d 'Liberation Serif' /f >/dev/null 2>&1
-  wineserver -w
+# The wine prefix, made once. wineboot may return before the prefix is
+# complete, and a wine program started meanwhile fails to load its DLLs
+# (status c0000135, exit status 53): wine's own processes are waited for
+# first, and a prefix that did not come out whole is made again (wine's
+# messages are shown).
+make_wine_prefix() {
+  rm -rf "$WINEPREFIX"
+  wineboot -i >"$work/wineboot.log" 2>&1 && wineserver -w &&
+    # Wine has no Times New Roman: the metric-compatible Liberation Serif
+    # stands in for it, as it does on Linux.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
+      /d 'Liberation Serif' /f >>"$work/wineboot.log" 2>&1 && wineserver -w &&
+    grep -q '"Times New Roman"="Liberation Serif"' "$WINEPREFIX/user.reg"
+}
+if ! grep -qs '"Times New Roman"="Liberation Serif"' "$WINEPREFIX/user.reg"; then
+  for attempt in 1 2 3; do
+    make_wine_prefix && break
+    echo "The wine prefix did not come out whole (attempt $attempt of 3):" >&2
+    cat "$work/wineboot.log" >&2
+    ((attempt < 3)) || exit 1
+  done
 fi
 
 cmake --preset "$preset"
