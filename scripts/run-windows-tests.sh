@@ -67,8 +67,10 @@ source scripts/private-display.sh
 # complete, and a wine program started meanwhile fails to load its DLLs
 # (status c0000135, exit status 53): wine's own processes are waited for
 # first, and a prefix that did not come out whole is made again (wine's
-# messages are shown).
+# messages are shown). A wine server still answering for the folder (one
+# left by an earlier prefix there) is ended first.
 make_wine_prefix() {
+  wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
   wineboot -i >"$work/wineboot.log" 2>&1 && wineserver -w &&
     # Wine has no Times New Roman: the metric-compatible Liberation Serif
