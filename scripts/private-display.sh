@@ -9,7 +9,7 @@
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill -- "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,11 +23,9 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 window_manager=${CUBIC_WINDOW_MANAGER:-openbox}
 if [[ "$window_manager" != none ]]; then
-  # In a process group of its own, ended whole: a window manager started
-  # through dbus-run-session leaves its bus daemon behind otherwise.
   # shellcheck disable=SC2086
-  setsid $window_manager >/dev/null 2>&1 &
-  pids+=(-$!)
+  $window_manager >/dev/null 2>&1 &
+  pids+=($!)
   for _ in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
