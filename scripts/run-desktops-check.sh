@@ -14,14 +14,13 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh scripts/packages-window-check.txt scripts/packages-desktops.txt || exit 1
-# Name, command, resize binding (a key and a mouse button). KWin and mutter
-# get a session bus of their own, started on the private X server, where the
-# services they start (KWin's global shortcuts) find it.
+# Name, command, resize binding (a key and a mouse button). Each runs with
+# the private display's own session bus (scripts/private-display.sh).
 x11=(
   "openbox|openbox --sm-disable|alt 3"
   "xfwm4|xfwm4 --compositor=off --sm-client-disable|alt 3"
-  "kwin_x11|dbus-run-session -- kwin_x11 --replace|super 3"
-  "mutter|dbus-run-session -- mutter --x11 --replace --sm-disable|super 2"
+  "kwin_x11|kwin_x11 --replace|super 3"
+  "mutter|mutter --x11 --replace --sm-disable|super 2"
   "metacity|metacity --replace|super 2"
   "fluxbox|fluxbox|alt 3"
   "icewm|icewm|alt 3"

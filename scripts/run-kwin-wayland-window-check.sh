@@ -42,6 +42,7 @@ if ! kwin_wayland --help >/dev/null 2>&1; then
 fi
 env -u QT_QPA_PLATFORM "$kwin" --virtual --socket cubic --width 1280 --height 1024 >"$work/kwin.log" 2>&1 &
 pids+=($!)
+compositor_pid=$! compositor_log=$work/kwin.log
 for _ in $(seq 200); do
   [[ -S "$XDG_RUNTIME_DIR/cubic" ]] && dbus-send --session --print-reply --dest=org.kde.KWin \
     /Scripting org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 && break

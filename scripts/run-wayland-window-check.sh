@@ -47,6 +47,7 @@ weston --backend=headless-backend.so --width=1280 --height=1024 --socket=cubic-h
   >"$work/headless.log" 2>&1 &
 headless_pid=$!
 pids+=("$headless_pid")
+compositor_pid=$headless_pid compositor_log=$work/headless.log
 wait_for_socket cubic-headless || fail "weston's headless backend did not start"
 if ! WAYLAND_DISPLAY=cubic-headless LC_ALL=C.UTF-8 build/default/tests/window/window_tests \
   --suite=LayoutTest window maximised sizeKept >"$work/suite.log" 2>&1; then
@@ -54,12 +55,14 @@ if ! WAYLAND_DISPLAY=cubic-headless LC_ALL=C.UTF-8 build/default/tests/window/wi
   fail "the layout tests failed on weston's headless backend"
 fi
 kill "$headless_pid"
+compositor_pid=
 say "weston headless: $(grep -o 'Totals: [0-9]* passed, [0-9]* failed' "$work/suite.log") (layout: window, maximised, sizeKept)"
 
 weston --backend=x11-backend.so --use-pixman --width=1200 --height=900 --socket=cubic \
   --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)
-wait_for_socket cubic || fail "weston did not start: $(tail -3 "$work/weston.log")"
+compositor_pid=$! compositor_log=$work/weston.log
+wait_for_socket cubic || fail "weston did not start: $(tail -n 3 "$work/weston.log")"
 
 # The bounding box (WxH+X+Y) of the pixels of one colour on the screen, in
 # rows of at least 100 pixels (the program's icon in the caption bar is

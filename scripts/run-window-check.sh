@@ -65,8 +65,10 @@ title="Эльтирон. Решение кубического уравнени�
 # shellcheck source=scripts/private-display.sh
 source scripts/private-display.sh
 
+# A failure names the window manager as its cause when it is gone.
 fail() {
   echo "$name window: $*" >&2
+  if window_manager_lost >"$work/lost"; then echo "$name window: the cause: $(cat "$work/lost")" >&2; fi
   exit 1
 }
 
@@ -298,6 +300,7 @@ else
   echo "$name window: maximised to $maximised (the designed area unchanged but for $moved pixels) and restored to 792x541"
 fi
 
+! window_manager_lost >"$work/lost" || fail "$(cat "$work/lost")"
 wmctrl -i -c "$window"
 exit_code=0
 wait "$program_pid" || exit_code=$?

@@ -7,8 +7,17 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export WAYLAND_DISPLAY=cubic QT_QPA_PLATFORM=wayland
 
+# The compositor the check runs under, once started: compositor_pid and
+# compositor_log. A failure names it as its cause when it is gone.
+compositor_pid=
+compositor_log=
 fail() {
   echo "$name window: $*" >&2
+  if [[ -n "$compositor_pid" ]] && ! kill -0 "$compositor_pid" 2>/dev/null; then
+    local status=0
+    wait "$compositor_pid" 2>/dev/null || status=$?
+    echo "$name window: the cause: the compositor exited (status $status): $(tail -n 3 "$compositor_log" | tr '\n' ' ')" >&2
+  fi
   exit 1
 }
 say() { echo "$name window: $*"; }
