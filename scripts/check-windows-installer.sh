@@ -9,7 +9,8 @@
 # Expects WINEPREFIX and a DISPLAY with a window manager (the callers source
 # scripts/private-display.sh); xdotool and wmctrl find and close the window.
 set -euo pipefail
-installer=$1
+installer=$(realpath "$1")
+source "$(dirname "$0")/lib.sh"
 status=0
 
 wine "$installer" /S

@@ -1,25 +1,17 @@
 # shellcheck shell=bash
-# Sourced by the scripts that show windows: a scratch folder $work and a
-# private X server (the first free display) with a window manager on it,
-# exported as DISPLAY; both are removed when the script exits.
+# Sourced by the scripts that show windows: a private X server (the first
+# free display) with a window manager on it, exported as DISPLAY, ended with
+# everything else the script started when it exits.
 #
 # The window manager is $CUBIC_WINDOW_MANAGER, a command (openbox by default;
 # "none" for a bare X server). It runs with a session bus of the display's
-# own, exported as DBUS_SESSION_BUS_ADDRESS: xfwm4 reads its settings over
-# one and exits without it, KWin and mutter start services on it, and none of
-# them reaches the desktop's own bus. The script goes on once the window
-# manager manages the screen (its EWMH check window); one that exits first,
-# or does not manage the screen within 20 s, ends the script with that cause.
-# window_manager_lost says whether it has gone since, and why. Extra Xvfb
-# options may be given in $CUBIC_XVFB_OPTIONS.
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# own (start_session_bus in scripts/lib.sh). The script goes on once the
+# window manager manages the screen (its EWMH check window); one that exits
+# first, or does not manage the screen within 20 s, ends the script with that
+# cause. window_manager_lost says whether it has gone since, and why. Extra
+# Xvfb options may be given in $CUBIC_XVFB_OPTIONS.
+# shellcheck source=scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 exec {display_fd}>"$work/display"
 # Word splitting of the options is intended.
 # shellcheck disable=SC2086
@@ -51,14 +43,7 @@ window_manager_lost() {
     "$(tail -n 3 "$work/window-manager.log" | tr '\n' ' ')"
 }
 if [[ "$window_manager" != none ]]; then
-  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do [[ -S "$work/bus" ]] && break; sleep 0.1; done
-  if [[ ! -S "$work/bus" ]]; then
-    echo "private display: the session bus did not start: $(tail -n 3 "$work/bus.log")" >&2
-    exit 1
-  fi
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
+  start_session_bus
   # Word splitting of the command is intended.
   # shellcheck disable=SC2086
   $window_manager >"$work/window-manager.log" 2>&1 &

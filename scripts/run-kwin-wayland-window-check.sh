@@ -17,19 +17,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh scripts/packages-desktops.txt
-if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]]; then exec dbus-run-session -- "$0" "$@"; fi
 cmake --preset default >/dev/null
 cmake --build --preset default --target cubic resizable_window >/dev/null
 export LC_ALL=ru_RU.UTF-8
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/lib.sh
+source scripts/lib.sh
+# KWin's scripting is reached over a session bus of the check's own.
+start_session_bus
 name=wayland-kwin
 # shellcheck source=scripts/wayland-client.sh
 source scripts/wayland-client.sh

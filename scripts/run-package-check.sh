@@ -15,7 +15,7 @@
 # the package's own dependencies is there to make the programs run (a few
 # minutes more, and a download of the base system).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 fresh_system=0
 if [[ ${1:-} == --fresh-system ]]; then
   fresh_system=1
@@ -36,20 +36,17 @@ echo "lintian $(lintian --print-version):"
 lintian --fail-on error,warning --display-info "$deb"
 echo "lintian: no error, no warning"
 
-work=$(mktemp -d)
 installed=0
 fresh_root=$work/fresh
+# shellcheck disable=SC2317  # run at exit
 cleanup() {
   if ((installed)); then apt-get remove -y -qq cubic >/dev/null; fi
-  if mountpoint -q "$fresh_root/proc"; then
-    umount "$fresh_root/proc" || {
-      echo "kept $work: $fresh_root/proc is still mounted" >&2
-      return
-    }
+  if mountpoint -q "$fresh_root/proc" && ! umount "$fresh_root/proc"; then
+    echo "kept $work: $fresh_root/proc is still mounted" >&2
+    keep_work=1
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
+at_exit cleanup
 
 # What the package holds, validated as it will lie on the disk.
 dpkg-deb -x "$deb" "$work/root"
@@ -79,7 +76,8 @@ build_batch=build/default/tools/cubic-batch
 generate=build/default/tests/generator/generate-equations
 
 # Starts the installed calculator on a private X server without a window
-# manager (scripts/private-display.sh, whose path is the argument): its
+# manager (scripts/private-display.sh, whose path is the argument, with
+# scripts/lib.sh beside it): its
 # window must appear and the program must still run two seconds later; then
 # it is ended.
 cat >"$work/start-cubic.sh" <<'SCRIPT'
@@ -164,13 +162,14 @@ if ((fresh_system)); then
   mount -t proc proc "$fresh_root/proc"
   cp "$deb" "$fresh_root/tmp/cubic.deb"
   cp "$work/start-cubic.sh" "$fresh_root/tmp/start-cubic.sh"
-  cp scripts/private-display.sh "$fresh_root/tmp/private-display.sh"
+  cp scripts/private-display.sh scripts/lib.sh "$fresh_root/tmp/"
   "$generate" "$count" 3 , >"$fresh_root/tmp/equations.jsonl"
   "$build_batch" --separator , <"$fresh_root/tmp/equations.jsonl" >"$fresh_root/tmp/expected.jsonl"
   # The X server and xdotool come after the check of cubic-batch and the
   # fonts, so that they cannot stand in for a missing dependency there.
+  # The processes in the fresh system carry this script's mark too.
   chroot "$fresh_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    DEBIAN_FRONTEND=noninteractive sh -eu -c '
+    DEBIAN_FRONTEND=noninteractive "CUBIC_RUN=$CUBIC_RUN" sh -eu -c '
       apt-get update -qq
       apt-get install -y -qq --no-install-recommends /tmp/cubic.deb >/tmp/install.log 2>&1 ||
         { tail -n 20 /tmp/install.log >&2; exit 1; }

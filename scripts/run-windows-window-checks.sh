@@ -8,7 +8,7 @@
 # Run scripts/run-windows-tests.sh first: it builds build/windows with Qt
 # for Windows, the packages and the wine prefix.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 scripts/install-deps.sh scripts/packages-windows.txt scripts/packages-window-check.txt
 export WINEDEBUG=-all
 export WINEPREFIX=$PWD/build/windows-wine
@@ -23,8 +23,6 @@ echo "package: $archive ($(du -h "$archive" | cut -f1))"
 
 # The real window from the unpacked zip, in a folder of its own; the zip
 # holds one folder named as the zip.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 unzip -q "$archive" -d "$work"
 scripts/run-window-check.sh --windows "$work/${zip_name%.zip}/bin" \
   --shots "${CUBIC_SHOTS_DIR:-build/shots}"
