@@ -5,7 +5,8 @@
 #
 #   scripts/check-licence-files.sh FOLDER [LABEL]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 folder=$1
 label=${2:-$folder}
 status=0

@@ -6,11 +6,13 @@
 #
 #   scripts/check-windows-installer.sh INSTALLER
 #
-# Expects WINEPREFIX and a DISPLAY with a window manager (the callers source
-# scripts/private-display.sh); xdotool and wmctrl find and close the window.
+# Expects a DISPLAY with a window manager (start_private_display of
+# scripts/lib.sh); xdotool and wmctrl find and close the window.
 set -euo pipefail
 installer=$(realpath "$1")
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+use_wine
 status=0
 
 wine "$installer" /S
@@ -35,13 +37,7 @@ fi
 
 wine "$installed/bin/cubic.exe" &
 started=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name 'Кардано' 2>/dev/null | head -n 1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-if [[ -n "$window" ]]; then
+if window=$(wait_for_window "Решение кубического уравнения по формуле Кардано. http://cubic.example.org"); then
   echo "installed cubic.exe: window '$(xdotool getwindowname "$window")' is up"
   wmctrl -i -c "$window"
 else

@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# The names it sets are used by the scripts that source it.
+# shellcheck disable=SC2034,SC2154
 # What the scripts share. Each one starts with
 #
 #   source "$(dirname "$0")/lib.sh"
@@ -8,6 +10,28 @@
 # signal), every process it started.
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
+
+# ---- Programs, by their place in a build folder -------------------------
+
+# cubic-batch within a build folder (".exe" follows on Windows).
+batch_path=tools/cubic-batch
+batch_program=build/default/$batch_path
+window_program=build/default/window/cubic
+generator_program=build/default/tests/generator/generate-equations
+resizable_program=build/default/tests/window/resizable_window
+
+# ---- Messages ------------------------------------------------------------
+
+# say and fail head their messages with $check_name. fail ends the script;
+# when a process the check depends on (see watch) is gone, it names that as
+# the cause.
+check_name=${check_name:-$(basename "$0" .sh)}
+say() { echo "$check_name: $*"; }
+fail() {
+  echo "$check_name: $*" >&2
+  if lost >"$work/lost"; then echo "$check_name: the cause: $(cat "$work/lost")" >&2; fi
+  exit 1
+}
 
 # ---- Processes -------------------------------------------------------------
 
@@ -104,7 +128,59 @@ wait_until() {  # SECONDS COMMAND...
   done
 }
 
-# ---- A session bus ---------------------------------------------------------
+# ---- Packages and builds ---------------------------------------------------
+
+# Installs scripts/packages.txt and the lists named (scripts/packages-NAME.txt).
+install_packages() {  # NAME...
+  local lists=() name
+  for name in "$@"; do lists+=("scripts/packages-$name.txt"); done
+  scripts/install-deps.sh "${lists[@]}"
+}
+
+# Configures PRESET (quietly) and builds the targets named, or everything.
+build() {  # PRESET [TARGET...]
+  local preset=$1
+  shift
+  cmake --preset "$preset" >/dev/null
+  if (($#)); then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
+}
+
+# ---- Comparing outputs ---------------------------------------------------
+
+# Runs the commands in the arrays reference and candidate on INPUT (as
+# standard input) under LC_ALL=LOCALE with ARGS; says so when both give the
+# same bytes and exit status, shows the difference and returns 1 otherwise.
+# reference_name and candidate_name name them in the messages.
+compare_outputs() {  # INPUT LOCALE ARGS...
+  local input=$1 locale=$2
+  shift 2
+  local reference_status=0 candidate_status=0
+  LC_ALL=$locale "${reference[@]}" "$@" <"$input" >"$work/reference.out" || reference_status=$?
+  LC_ALL=$locale "${candidate[@]}" "$@" <"$input" >"$work/candidate.out" || candidate_status=$?
+  local label="$candidate_name ${*:+$* }under $locale"
+  if cmp -s "$work/reference.out" "$work/candidate.out" && ((reference_status == candidate_status)); then
+    echo "$label: $(wc -l <"$work/candidate.out") lines, exit status $candidate_status, the same as $reference_name"
+  else
+    echo "$label: differs from $reference_name (exit status $candidate_status, there $reference_status):" >&2
+    diff "$work/reference.out" "$work/candidate.out" | head -n 20 >&2
+    return 1
+  fi
+}
+
+# ---- Wine ------------------------------------------------------------------
+
+# Windows programs run in a wine prefix of the build's own, made on first
+# use, quietly.
+use_wine() {
+  export WINEDEBUG=-all
+  export WINEPREFIX=$PWD/build/windows-wine
+}
+
+# ---- A private X server and its windows ------------------------------------
 
 # A session bus of the script's own, exported as DBUS_SESSION_BUS_ADDRESS:
 # xfwm4 reads its settings over one and exits without it, KWin and mutter
@@ -113,10 +189,106 @@ start_session_bus() {
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >"$work/bus.log" 2>&1 &
   pids+=($!)
   watch "the session bus" $! "$work/bus.log"
-  if ! wait_until 10 test -S "$work/bus"; then
-    echo "the session bus did not start: $(tail -n 3 "$work/bus.log")" >&2
-    exit 1
-  fi
+  wait_until 10 test -S "$work/bus" || fail "the session bus did not start: $(tail -n 3 "$work/bus.log")"
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/bus
 }
 
+
+# A private X server on the first free display, exported as DISPLAY, with a
+# window manager on it: $CUBIC_WINDOW_MANAGER, a command (openbox by default;
+# "none" for a bare X server), with a session bus. It goes on once the window
+# manager manages the screen (its EWMH check window); one that exits first,
+# or does not manage the screen within 20 s, fails the script with that
+# cause. Extra Xvfb options may be given in $CUBIC_XVFB_OPTIONS.
+start_private_display() {
+  local display_fd
+  exec {display_fd}>"$work/display"
+  # Word splitting of the options is intended.
+  # shellcheck disable=SC2086
+  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp ${CUBIC_XVFB_OPTIONS:-} \
+    >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  watch Xvfb $! "$work/xvfb.log"
+  wait_until 10 test -s "$work/display" || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+  exec {display_fd}>&-
+  DISPLAY=":$(cat "$work/display")"
+  export DISPLAY
+  window_manager=${CUBIC_WINDOW_MANAGER:-openbox}
+  [[ "$window_manager" != none ]] || return 0
+  start_session_bus
+  # Word splitting of the command is intended.
+  # shellcheck disable=SC2086
+  $window_manager >"$work/window-manager.log" 2>&1 &
+  pids+=($!)
+  watch "the window manager '$window_manager'" $! "$work/window-manager.log"
+  local end=$((SECONDS + 20))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    ! lost >"$work/lost" || fail "the window manager '$window_manager' did not come up"
+    ((SECONDS < end)) || fail "the window manager '$window_manager' does not manage the screen after 20 s:" \
+      "$(tail -n 3 "$work/window-manager.log" | tr '\n' ' ')"
+    sleep 0.1
+  done
+}
+
+# Prints the id of the first shown window whose whole name matches NAME (a
+# regular expression) and that is more than 8 px wide (on Windows the
+# taskbar button's window has the title too, at zero size); waits up to
+# SECONDS (default 30) for it.
+wait_for_window() {  # NAME [SECONDS]
+  local id width end=$((SECONDS + ${2:-30}))
+  while ((SECONDS < end)); do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      width=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+      if ((${width:-0} > 8)); then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# ---- Wayland ---------------------------------------------------------------
+
+# A private XDG_RUNTIME_DIR for a compositor's socket, and Qt's wayland
+# platform on the socket $1.
+use_wayland() {  # SOCKET
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  export WAYLAND_DISPLAY=$1 QT_QPA_PLATFORM=wayland
+}
+
+# The window geometry (WxH) of each surface state committed with a new one,
+# one a line, from a program's WAYLAND_DEBUG=client output: the last
+# xdg_surface.set_window_geometry before the commit.
+committed_geometries() {  # LOG
+  sed -n -e 's/.*set_window_geometry(-\?[0-9]*, -\?[0-9]*, \([0-9]*\), \([0-9]*\)).*/G \1x\2/p' \
+    -e 's/.*-> wl_surface@[0-9]*\.commit().*/C/p' "$1" |
+    awk '$1 == "G" {g = $2} $1 == "C" && g != "" {print g; g = ""}'
+}
+
+# ---- Tables of results -------------------------------------------------------
+
+# record_result NAME STATUS SECONDS [RESULT] adds a row (status 0: passed,
+# 77: skipped, anything else: failed, unless RESULT says otherwise);
+# print_results HEADING prints the table. any_failed is 1 after a failure.
+result_rows=()
+any_failed=0
+record_result() {  # NAME STATUS SECONDS [RESULT]
+  local result=${4:-}
+  if [[ -z "$result" ]]; then
+    case $2 in
+      0) result=passed ;;
+      77) result=skipped ;;
+      *) result="failed (exit status $2)" ;;
+    esac
+  fi
+  (($2 == 0 || $2 == 77)) || any_failed=1
+  result_rows+=("$(printf '| %-18s | %-38s | %4d:%02d |' "$1" "$result" $(($3 / 60)) $(($3 % 60)))")
+}
+print_results() {  # HEADING
+  printf '| %-18s | %-38s | %7s |\n' "$1" Result Time
+  printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..20})" "$(printf -- '-%.0s' {1..40})" "$(printf -- '-%.0s' {1..9})"
+  printf '%s\n' "${result_rows[@]}"
+}

@@ -18,7 +18,9 @@
 # limits the run to some of the three parts. Figures are medians. The machine
 # should be otherwise idle: the table starts with the load average.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+root=$PWD
 runs=15
 batch_rounds=7
 parts=solver,batch,window
@@ -32,8 +34,7 @@ while (($#)); do
 done
 wants() { [[ ",$parts," == *",$1,"* ]]; }
 
-"$root/scripts/install-deps.sh" "$root/scripts/packages-bench.txt"
-cd "$root"
+install_packages bench
 cmake --preset bench >/dev/null
 targets=()
 wants solver && targets+=(solver_bench)
@@ -42,15 +43,11 @@ wants window && targets+=(cubic bare-window launch-watch)
 cmake --build --preset bench -j2 --target "${targets[@]}" >/dev/null
 build=$root/build/bench
 
-# A scratch folder and a private X server of their own for the window's
-# start-up, without a window manager, removed when the script ends
-# (scripts/private-display.sh). -noreset: like a desktop session's, the
-# server keeps its state (root window properties among it) when the last
-# program closes. An idle X server takes no time from the other parts.
-CUBIC_WINDOW_MANAGER=none
-CUBIC_XVFB_OPTIONS=-noreset
-# shellcheck source=scripts/private-display.sh
-source "$root/scripts/private-display.sh"
+# A private X server of their own for the window's start-up, without a
+# window manager. -noreset: like a desktop session's, the server keeps its
+# state (root window properties among it) when the last program closes. An
+# idle X server takes no time from the other parts.
+CUBIC_WINDOW_MANAGER=none CUBIC_XVFB_OPTIONS=-noreset start_private_display
 scratch=$work
 
 rows=$scratch/rows
@@ -103,7 +100,7 @@ if wants batch; then
   fi
   # Runs in turn, so that a change of the machine's load touches all alike;
   # the runs compared with each other follow each other in every round.
-  program() { if [[ $1 == own ]]; then echo "$build/tools/cubic-batch"; else echo "$CUBIC_BATCH_BASELINE"; fi; }
+  program() { if [[ $1 == own ]]; then echo "$build/$batch_path"; else echo "$CUBIC_BATCH_BASELINE"; fi; }
   for round in $(seq "$batch_rounds"); do
     for format in jsonl csv; do
       measure "$(program own)" "$format" "$data/equations-1000000.jsonl" --jobs 1 \
@@ -177,6 +174,8 @@ if wants window; then
     done
   done
   declare -A mapped painted rss
+  # Read through the namerefs of compare below.
+  # shellcheck disable=SC2034
   for name in "${names[@]}"; do
     mapped[$name]=$(cut -d' ' -f1 "$scratch/window-$name" | median)
     painted[$name]=$(cut -d' ' -f2 "$scratch/window-$name" | median)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the calculator and starts it.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default --target cubic
-exec build/default/window/cubic
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+install_packages
+build default cubic
+# The calculator stays when this script is gone: it takes the script's place.
+trap - EXIT
+rm -rf "$work"
+exec "$window_program"

@@ -3,8 +3,9 @@
 # says (clang-format 14). Lists the files that are not; fix them with
 #   clang-format-14 -i FILE...
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh scripts/packages-format.txt
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+install_packages format
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 unformatted=()
 for source in "${sources[@]}"; do

@@ -12,11 +12,11 @@
 # (base64, up to 1 KiB), the command that replays it and what replaying it
 # alone gave.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 seconds=${1:-20}
-scripts/install-deps.sh scripts/packages-hardening.txt
-cmake --preset fuzz
-cmake --build --preset fuzz
+install_packages hardening
+build fuzz
 
 # An input takes milliseconds, but the time is the wall clock's: on a loaded
 # machine the two-thread pass of the batch targets waits for the other thread

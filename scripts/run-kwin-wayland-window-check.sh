@@ -15,20 +15,16 @@
 # here: the controls' places when maximised are checked by the X11 and
 # weston runs.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh scripts/packages-desktops.txt
-cmake --preset default >/dev/null
-cmake --build --preset default --target cubic resizable_window >/dev/null
+source "$(dirname "$0")/lib.sh"
+install_packages desktops
+build default cubic resizable_window >/dev/null
 export LC_ALL=ru_RU.UTF-8
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
+check_name="wayland-kwin window"
 
-# shellcheck source=scripts/lib.sh
-source scripts/lib.sh
 # KWin's scripting is reached over a session bus of the check's own.
 start_session_bus
-name=wayland-kwin
-# shellcheck source=scripts/wayland-client.sh
-source scripts/wayland-client.sh
+use_wayland cubic
 # kwin_wayland carries a file capability; where the system may not grant it
 # (a container), a copy without it runs all the same.
 kwin=kwin_wayland
@@ -38,13 +34,12 @@ if ! kwin_wayland --help >/dev/null 2>&1; then
 fi
 env -u QT_QPA_PLATFORM "$kwin" --virtual --socket cubic --width 1280 --height 1024 >"$work/kwin.log" 2>&1 &
 pids+=($!)
-compositor_pid=$! compositor_log=$work/kwin.log
-for _ in $(seq 200); do
+watch kwin_wayland $! "$work/kwin.log"
+kwin_answers() {
   [[ -S "$XDG_RUNTIME_DIR/cubic" ]] && dbus-send --session --print-reply --dest=org.kde.KWin \
-    /Scripting org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1 && break
-  sleep 0.1
-done
-[[ -S "$XDG_RUNTIME_DIR/cubic" ]] || fail "kwin_wayland did not start: $(tail -3 "$work/kwin.log")"
+    /Scripting org.freedesktop.DBus.Peer.Ping >/dev/null 2>&1
+}
+wait_until 20 kwin_answers || fail "kwin_wayland did not start: $(tail -n 3 "$work/kwin.log")"
 
 # Runs JavaScript in KWin on the window whose caption is $1 (as `window`).
 scripts_run=0
@@ -66,21 +61,18 @@ grow='const g = window.frameGeometry;
 committed() { committed_geometries "$1" | tail -n 1; }  # LOG
 # Waits up to 10 s until the committed geometry is (or, with "not", is no
 # longer) $2; prints it.
+committed_is() { [[ "$(committed "$1")" == "$2" ]]; }  # LOG SIZE
+committed_is_not() { local size; size=$(committed "$1"); [[ -n "$size" && "$size" != "$2" ]]; }
 wait_for_committed() {  # LOG SIZE | LOG not SIZE
-  local size
-  for _ in $(seq 100); do
-    size=$(committed "$1")
-    if [[ "$2" == not ]]; then
-      [[ -n "$size" && "$size" != "$3" ]] && break
-    else
-      [[ "$size" == "$2" ]] && break
-    fi
-    sleep 0.1
-  done
-  echo "$size"
+  if [[ "$2" == not ]]; then
+    wait_until 10 committed_is_not "$1" "$3" || true
+  else
+    wait_until 10 committed_is "$1" "$2" || true
+  fi
+  committed "$1"
 }
 
-WAYLAND_DEBUG=client build/default/tests/window/resizable_window 2>"$work/reference.log" >/dev/null &
+WAYLAND_DEBUG=client "$resizable_program" 2>"$work/reference.log" >/dev/null &
 reference_pid=$!
 pids+=("$reference_pid")
 [[ "$(wait_for_committed "$work/reference.log" 400x300)" == 400x300 ]] || fail "no 400x300 reference window"
@@ -91,7 +83,7 @@ reference_grown=$(wait_for_committed "$work/reference.log" not 400x300)
   fail "KWin's resize left the reference window at ${reference_grown:-400x300}: it proves nothing"
 kill "$reference_pid"
 
-WAYLAND_DEBUG=client build/default/window/cubic 2>"$work/wayland.log" >/dev/null &
+WAYLAND_DEBUG=client "$window_program" 2>"$work/wayland.log" >/dev/null &
 program_pid=$!
 pids+=("$program_pid")
 size=$(wait_for_committed "$work/wayland.log" 792x541)
@@ -107,10 +99,8 @@ sleep 0.5
 
 mark=$(wc -l <"$work/wayland.log")
 kwin_script "$caption" "$grow"
-for _ in $(seq 100); do
-  tail -n +"$mark" "$work/wayland.log" | grep -q 'xdg_toplevel@[0-9]*\.configure([1-9]' && break
-  sleep 0.1
-done
+configured() { tail -n +"$mark" "$work/wayland.log" | grep -q 'xdg_toplevel@[0-9]*\.configure([1-9]'; }
+wait_until 10 configured || true
 sleep 0.5
 tail -n +"$mark" "$work/wayland.log" >"$work/resize.log"
 suggested=$(sed -n 's/.*xdg_toplevel@[0-9]*\.configure(\([0-9]*\), \([0-9]*\),.*/\1x\2/p' "$work/resize.log" | tail -n 1)
@@ -129,7 +119,8 @@ size=$(wait_for_committed "$work/wayland.log" 792x541)
 say "maximised to $maximised and restored to 792x541 (by KWin's scripting)"
 
 kwin_script "$caption" "window.closeWindow();"
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+wait_until 10 ended "$program_pid" || true
+! lost >"$work/lost" || fail "$(cat "$work/lost")"
 exit_code=0
 wait "$program_pid" || exit_code=$?
 ((exit_code == 0)) || fail "exit code $exit_code after closing"

@@ -15,6 +15,7 @@
 # the package's own dependencies is there to make the programs run (a few
 # minutes more, and a download of the base system).
 set -euo pipefail
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 fresh_system=0
 if [[ ${1:-} == --fresh-system ]]; then
@@ -22,7 +23,7 @@ if [[ ${1:-} == --fresh-system ]]; then
   shift
 fi
 count=${1:-20000}
-scripts/install-deps.sh scripts/packages-package.txt
+install_packages package
 export DEBIAN_FRONTEND=noninteractive
 
 cmake --workflow --preset package
@@ -70,73 +71,46 @@ done
 echo "desktop entry, metainfo, icons and manual pages: valid"
 
 # The build tree's cubic-batch, to compare the installed one with.
-cmake --preset default >/dev/null
-cmake --build --preset default --target cubic-batch generate-equations
-build_batch=build/default/tools/cubic-batch
-generate=build/default/tests/generator/generate-equations
+build default cubic-batch generate-equations
 
 # Starts the installed calculator on a private X server without a window
-# manager (scripts/private-display.sh, whose path is the argument, with
-# scripts/lib.sh beside it): its
-# window must appear and the program must still run two seconds later; then
-# it is ended.
+# manager (start_private_display of scripts/lib.sh, whose path is the
+# argument): its window must appear and the program must still run two
+# seconds later; then it is ended.
 cat >"$work/start-cubic.sh" <<'SCRIPT'
 set -u
-export CUBIC_WINDOW_MANAGER=none
 # shellcheck source=/dev/null
 source "$1"
+check_name="installed cubic"
+CUBIC_WINDOW_MANAGER=none start_private_display
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 /usr/bin/cubic &
 pid=$!
-window=
-for _ in $(seq 50); do
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
+pids+=("$pid")
+window=$(wait_for_window "Решение кубического уравнения по формуле Кардано. http://cubic.example.org" 10) ||
+  fail "no window"
 sleep 2
-if [ -z "$window" ] || ! kill -0 "$pid" 2>/dev/null; then
-  echo "the installed cubic did not stay up with its window" >&2
-  kill "$pid" 2>/dev/null
-  exit 1
-fi
-echo "installed cubic: window '$(xdotool getwindowname "$window")' is up"
-kill "$pid"
-wait "$pid" 2>/dev/null
-exit 0
+ended "$pid" && fail "ended by itself, with its window up"
+say "window '$(xdotool getwindowname "$window")' is up"
 SCRIPT
-start_cubic() { bash "$work/start-cubic.sh" scripts/private-display.sh; }
+start_cubic() { bash "$work/start-cubic.sh" scripts/lib.sh; }
 
 installed=1
 apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
 echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Status}' cubic)"
 
 status=0
-compare() {  # INPUT LOCALE ARGS...
-  local input=$1 locale=$2
-  shift 2
-  local build_status=0 installed_status=0
-  LC_ALL=$locale "$build_batch" "$@" <"$input" >"$work/build.out" || build_status=$?
-  LC_ALL=$locale /usr/bin/cubic-batch "$@" <"$input" >"$work/installed.out" ||
-    installed_status=$?
-  local label="${*:+$* }under $locale"
-  if cmp -s "$work/build.out" "$work/installed.out" && ((build_status == installed_status)); then
-    echo "installed cubic-batch ${label}: $(wc -l <"$work/installed.out") lines, the same"
-  else
-    echo "installed cubic-batch ${label}: differs from the build tree's" >&2
-    diff "$work/build.out" "$work/installed.out" | head -n 20 >&2
-    status=1
-  fi
-}
+reference=("$batch_program") reference_name="the build tree's"
+candidate=(/usr/bin/cubic-batch) candidate_name="installed cubic-batch"
+compare() { compare_outputs "$@" || status=1; }  # INPUT LOCALE ARGS...
 for separator in ',' '.'; do
-  "$generate" "$count" 3 "$separator" >"$work/equations.jsonl"
+  "$generator_program" "$count" 3 "$separator" >"$work/equations.jsonl"
   compare "$work/equations.jsonl" C.UTF-8 --separator "$separator"
   compare "$work/equations.jsonl" C.UTF-8 --separator "$separator" --format csv
 done
 compare "$work/equations.jsonl" C.UTF-8
-"$generate" 1000 5 , >"$work/comma.jsonl"
+"$generator_program" 1000 5 , >"$work/comma.jsonl"
 compare "$work/comma.jsonl" ru_RU.UTF-8
 
 start_cubic "$work/start-cubic.sh" || status=1
@@ -162,12 +136,14 @@ if ((fresh_system)); then
   mount -t proc proc "$fresh_root/proc"
   cp "$deb" "$fresh_root/tmp/cubic.deb"
   cp "$work/start-cubic.sh" "$fresh_root/tmp/start-cubic.sh"
-  cp scripts/private-display.sh scripts/lib.sh "$fresh_root/tmp/"
-  "$generate" "$count" 3 , >"$fresh_root/tmp/equations.jsonl"
-  "$build_batch" --separator , <"$fresh_root/tmp/equations.jsonl" >"$fresh_root/tmp/expected.jsonl"
+  cp scripts/lib.sh "$fresh_root/tmp/lib.sh"
+  "$generator_program" "$count" 3 , >"$fresh_root/tmp/equations.jsonl"
+  "$batch_program" --separator , <"$fresh_root/tmp/equations.jsonl" >"$fresh_root/tmp/expected.jsonl"
   # The X server and xdotool come after the check of cubic-batch and the
   # fonts, so that they cannot stand in for a missing dependency there.
   # The processes in the fresh system carry this script's mark too.
+  # The commands in single quotes run in the fresh system.
+  # shellcheck disable=SC2016
   chroot "$fresh_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     DEBIAN_FRONTEND=noninteractive "CUBIC_RUN=$CUBIC_RUN" sh -eu -c '
       apt-get update -qq
@@ -180,6 +156,6 @@ if ((fresh_system)); then
       echo "fresh Debian 12: Times New Roman is $font"
       case $font in *Liberation*) ;; *) exit 1 ;; esac
       apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null 2>&1
-      bash /tmp/start-cubic.sh /tmp/private-display.sh' || status=1
+      bash /tmp/start-cubic.sh /tmp/lib.sh' || status=1
 fi
 exit "$status"

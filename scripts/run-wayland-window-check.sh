@@ -1,68 +1,74 @@
 #!/usr/bin/env bash
-# The real calculator window on Wayland: weston's desktop shell with Qt's
-# wayland platform and Qt's own window decorations (weston draws none):
+# The real calculator window on Wayland, with Qt's wayland platform and Qt's
+# own window decorations (neither compositor draws any):
 #
-#   scripts/run-wayland-window-check.sh [--shots DIR]
+#   scripts/run-wayland-window-check.sh [--compositor weston] [--shots DIR]
 #
-# First on weston's headless backend, which has no seat (nothing can drag or
-# click there) but maximises on the program's own request: the layout
-# suite's tests of the window, of maximising and of the kept size, on the
-# wayland platform. Then weston runs in a window of a private Xvfb (its x11
-# backend), which gives it a seat that X key events and clicks drive. The windows' client areas are
-# read off the screen: the calculator's form is yellow all round its edge,
-# the reference window cyan. It checks that the window opens with its
-# caption (as the program sends it, WAYLAND_DEBUG=client) and a 792 x 541
-# client area; that a drag at the lower right corner of the border resizes an
-# ordinary resizable window, and leaves the calculator's at 792 x 541, which
-# it commits in answer to every configure of the drag (the configure's size
-# is only an upper bound); that the decoration's maximise button enlarges it
-# with the designed area unchanged, and restores 792 x 541; and that its
-# close button ends the program with exit code 0. Screenshots go to DIR
-# (default build/shots).
+# weston (the default) runs its desktop shell first on its headless backend,
+# which has no seat (nothing can drag or click there) but maximises on the
+# program's own request: the layout suite's tests of the window, of
+# maximising and of the kept size, on the wayland platform. Then the
+# compositor, weston (its x11 backend), runs in a window of a private Xvfb, which gives it a seat that X key events and
+# clicks drive. The windows' client areas are read off the screen: the
+# calculator's form is yellow all round its edge, the reference window cyan.
+# It checks that the window opens with its caption (as the program sends it,
+# WAYLAND_DEBUG=client) and a 792 x 541 client area; that a drag at the
+# lower right corner of the border resizes an ordinary resizable window, and
+# leaves the calculator's at 792 x 541, which it commits in answer to every
+# configure of the drag (the configure's size is only an upper bound); that
+# the decoration's maximise button enlarges it with the designed area
+# unchanged, and restores 792 x 541; and that its close button ends the
+# program with exit code 0. A compositor that exits before the end fails the
+# check, named as the cause. Screenshots go to DIR (default build/shots).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
+compositor=weston
 shots=build/shots
 while (($#)); do
   case $1 in
+    --compositor) compositor=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
-    *) echo "usage: $0 [--shots DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--compositor weston] [--shots DIR]" >&2; exit 2 ;;
   esac
 done
-scripts/install-deps.sh scripts/packages-window-check.txt scripts/packages-desktops.txt
-cmake --preset default >/dev/null
-cmake --build --preset default --target cubic resizable_window window_tests
+[[ "$compositor" == weston ]] || { echo "$0: no compositor '$compositor'" >&2; exit 2; }
+install_packages window-check desktops
+if [[ "$compositor" == weston ]]; then
+  build default cubic resizable_window window_tests
+else
+  build default cubic resizable_window
+fi
 mkdir -p "$shots"
 export LC_ALL=ru_RU.UTF-8
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
+name=wayland-$compositor
+check_name="$name window"
 
-CUBIC_WINDOW_MANAGER=none
-# shellcheck source=scripts/private-display.sh
-source scripts/private-display.sh
+CUBIC_WINDOW_MANAGER=none start_private_display
+use_wayland cubic
 
-name=wayland-weston
-# shellcheck source=scripts/wayland-client.sh
-source scripts/wayland-client.sh
-weston --backend=headless-backend.so --width=1280 --height=1024 --socket=cubic-headless \
-  >"$work/headless.log" 2>&1 &
-headless_pid=$!
-pids+=("$headless_pid")
-compositor_pid=$headless_pid compositor_log=$work/headless.log
-wait_for_socket cubic-headless || fail "weston's headless backend did not start"
-if ! WAYLAND_DISPLAY=cubic-headless LC_ALL=C.UTF-8 build/default/tests/window/window_tests \
-  --suite=LayoutTest window maximised sizeKept >"$work/suite.log" 2>&1; then
-  cat "$work/suite.log" >&2
-  fail "the layout tests failed on weston's headless backend"
+if [[ "$compositor" == weston ]]; then
+  weston --backend=headless-backend.so --width=1280 --height=1024 --socket=cubic-headless \
+    >"$work/headless.log" 2>&1 &
+  headless_pid=$!
+  pids+=("$headless_pid")
+  watch "weston's headless backend" "$headless_pid" "$work/headless.log"
+  wait_until 20 test -S "$XDG_RUNTIME_DIR/cubic-headless" || fail "weston's headless backend did not start"
+  if ! WAYLAND_DISPLAY=cubic-headless LC_ALL=C.UTF-8 build/default/tests/window/window_tests \
+    --suite=LayoutTest window maximised sizeKept >"$work/suite.log" 2>&1; then
+    cat "$work/suite.log" >&2
+    fail "the layout tests failed on weston's headless backend"
+  fi
+  unwatch "weston's headless backend"
+  kill "$headless_pid"
+  say "weston headless: $(grep -o 'Totals: [0-9]* passed, [0-9]* failed' "$work/suite.log") (layout: window, maximised, sizeKept)"
+  weston --backend=x11-backend.so --use-pixman --width=1200 --height=900 --socket=cubic \
+    --idle-time=0 >"$work/compositor.log" 2>&1 &
 fi
-kill "$headless_pid"
-compositor_pid=
-say "weston headless: $(grep -o 'Totals: [0-9]* passed, [0-9]* failed' "$work/suite.log") (layout: window, maximised, sizeKept)"
-
-weston --backend=x11-backend.so --use-pixman --width=1200 --height=900 --socket=cubic \
-  --idle-time=0 >"$work/weston.log" 2>&1 &
 pids+=($!)
-compositor_pid=$! compositor_log=$work/weston.log
-wait_for_socket cubic || fail "weston did not start: $(tail -n 3 "$work/weston.log")"
+watch "$compositor" $! "$work/compositor.log"
+wait_until 20 test -S "$XDG_RUNTIME_DIR/cubic" || fail "$compositor did not start: $(tail -n 3 "$work/compositor.log")"
 
 # The bounding box (WxH+X+Y) of the pixels of one colour on the screen, in
 # rows of at least 100 pixels (the program's icon in the caption bar is
@@ -111,7 +117,7 @@ maximise_button() { echo $((x + w + 3 - 40)) $((y - 15)); }
 close_button() { echo $((x + w + 3 - 17)) $((y - 15)); }
 
 # The reference: a resizable window grows by the same drag.
-build/default/tests/window/resizable_window >/dev/null 2>&1 &
+"$resizable_program" >/dev/null 2>&1 &
 reference_pid=$!
 pids+=("$reference_pid")
 box=$(wait_for_box cyan 400x300)
@@ -127,7 +133,7 @@ read -r grown_w grown_h <<<"${reference_grown/x/ }"
 kill "$reference_pid"
 wait "$reference_pid" 2>/dev/null || true
 
-WAYLAND_DEBUG=client build/default/window/cubic 2>"$work/wayland.log" >/dev/null &
+WAYLAND_DEBUG=client "$window_program" 2>"$work/wayland.log" >/dev/null &
 program_pid=$!
 pids+=("$program_pid")
 box=$(wait_for_box yellow 792x541)
@@ -135,7 +141,7 @@ box=$(wait_for_box yellow 792x541)
 grep -qF "set_title(\"$caption\")" "$work/wayland.log" || fail "no caption '$caption' sent"
 say "caption '$caption', client area 792x541"
 sleep 0.5
-import -window root "$shots/wayland-weston-window.png"
+import -window root "$shots/$name-window.png"
 read_box "$box"
 
 # The drag: every surface state committed from the drag's first configure on
@@ -170,7 +176,7 @@ box=$(wait_for_box yellow not 792x541)
 maximised=$(size_of "$box")
 [[ "$maximised" != 792x541 && "$maximised" != 0x0 ]] || fail "maximising did not enlarge the window"
 read_box "$box"
-import -window root "$shots/wayland-weston-maximised.png"
+import -window root "$shots/$name-maximised.png"
 designed_area "$work/maximised.png"
 moved=$({ compare -metric AE "$work/normal.png" "$work/maximised.png" null: 2>&1 || true; } |
   awk '{printf "%d", $1}')
@@ -184,7 +190,8 @@ say "maximised to $maximised by the decoration's button (the designed area uncha
 read_box "$box"
 # shellcheck disable=SC2046
 xdotool mousemove $(close_button) sleep 0.2 click 1
-for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+wait_until 10 ended "$program_pid" || true
+! lost >"$work/lost" || fail "$(cat "$work/lost")"
 exit_code=0
 wait "$program_pid" || exit_code=$?
 ((exit_code == 0)) || fail "exit code $exit_code after the close button"

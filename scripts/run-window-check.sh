@@ -1,30 +1,30 @@
 #!/usr/bin/env bash
 # Drives the real calculator window on a private X server with a window
 # manager (openbox unless $CUBIC_WINDOW_MANAGER names another, see
-# scripts/private-display.sh), only through X key events, clicks and the
-# clipboard:
+# start_private_display in scripts/lib.sh), only through X key events, clicks
+# and the clipboard:
 #
 #   scripts/run-window-check.sh [--windows FOLDER] [--shots DIR] [--locale L]
 #                               [--frame-only]
 #
 # Without --windows it builds and checks build/default/window/cubic; with it,
-# FOLDER/cubic.exe under wine (WINEPREFIX as set by the caller). It checks
-# that the window opens with its caption and a 792 x 541 client area (on
-# Linux, with the program's title as its icon name); that the window
-# manager's own resize binding ($CUBIC_RESIZE_BINDING, a key and a mouse
-# button, "alt 3" by default), which first has to resize an ordinary
-# resizable window, leaves it at that size; types
-# equations into the coefficient fields and reads all thirteen fields back
-# (Ctrl+Insert copies each field's text) to compare them with cubic-batch's
-# texts for the same equations; raises the error box and goes on; maximises
-# the window and restores it, the controls drawn where they were; and closes
-# it, expecting exit code 0. --frame-only leaves the typing and the error box
-# out. Under
-# wine it also starts the program as "start /max" does. Screenshots of the
-# window, the maximised window and the error box go to DIR (default
-# build/shots), named after the platform.
+# FOLDER/cubic.exe under wine. It checks that the window opens with its
+# caption and a 792 x 541 client area (on Linux, with the program's title as
+# its icon name); that the window manager's own resize binding
+# ($CUBIC_RESIZE_BINDING, a key and a mouse button, "alt 3" by default),
+# which first has to resize an ordinary resizable window, leaves it at that
+# size; types equations into the coefficient fields and reads all thirteen
+# fields back (Ctrl+Insert copies each field's text) to compare them with
+# cubic-batch's texts for the same equations; raises the error box and goes
+# on; maximises the window and restores it, the controls drawn where they
+# were; and closes it, expecting exit code 0. --frame-only leaves the typing
+# and the error box out. Under wine it also starts the program as
+# "start /max" does. Screenshots of the window, the maximised window and the
+# error box go to DIR (default build/shots), named after the platform. A
+# window manager that exits before the end fails the check, named as the
+# cause.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 folder=
 shots=build/shots
@@ -39,17 +39,16 @@ while (($#)); do
     *) echo "usage: $0 [--windows FOLDER] [--shots DIR] [--locale LOCALE] [--frame-only]" >&2; exit 2 ;;
   esac
 done
-scripts/install-deps.sh scripts/packages-window-check.txt
-cmake --preset default >/dev/null
+install_packages window-check
 if [[ -z "$folder" ]]; then
   platform=linux
-  cmake --build --preset default --target cubic cubic-batch resizable_window
-  program=(build/default/window/cubic)
+  build default cubic cubic-batch resizable_window
+  program=("$window_program")
 else
   platform=windows
-  cmake --build --preset default --target cubic-batch
+  build default cubic-batch
+  use_wine
   program=(wine "$folder/cubic.exe")
-  export WINEDEBUG=-all
 fi
 mkdir -p "$shots"
 # Messages and screenshots are named after the platform and the desktop
@@ -57,40 +56,19 @@ mkdir -p "$shots"
 chosen_manager=${CUBIC_WINDOW_MANAGER:-}
 desktop=${CUBIC_DESKTOP:-${chosen_manager%% *}}
 name=$platform${desktop:+-$desktop}
+check_name="$name window"
 export LC_ALL=$locale
 separator=$(LC_ALL=$locale locale decimal_point)
 
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
 title="Эльтирон. Решение кубического уравнения"
-# shellcheck source=scripts/private-display.sh
-source scripts/private-display.sh
-
-# A failure names the window manager as its cause when it is gone.
-fail() {
-  echo "$name window: $*" >&2
-  if window_manager_lost >"$work/lost"; then echo "$name window: the cause: $(cat "$work/lost")" >&2; fi
-  exit 1
-}
-
-# Waits for a visible window whose name is $1; prints its id.
-# The first shown window of that name larger than a few pixels: on Windows
-# the taskbar button's window has the title too, at zero size.
-wait_for_window() {
-  local id
-  for _ in $(seq 300); do
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
-      if (($(xwininfo -id "$id" | awk '/Width:/ {print $2}') > 8)); then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
+start_private_display
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x, y}'; }
 client_size() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+size_is() { [[ "$(client_size "$1")" == "$2" ]]; }  # WINDOW SIZE
+size_is_not() { ! size_is "$@"; }
+no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }  # NAME
 
 # The window with its frame, as the screen shows it.
 screenshot() {  # WINDOW FILE
@@ -145,7 +123,7 @@ read_fields() {  # WINDOW
 # cubic-batch's thirteen texts for the same equation, one a line.
 expected_fields() {  # A B C D
   printf '{"A":"%s","B":"%s","C":"%s","D":"%s"}\n' "$@" |
-    build/default/tools/cubic-batch --format csv --separator "$separator" |
+    "$batch_program" --format csv --separator "$separator" |
     tail -n 1 | tr -d '\r' | cut -d';' -f1-13 | tr ';' '\n'
 }
 
@@ -156,14 +134,14 @@ window=$(wait_for_window "$caption") || fail "no window with the caption '$capti
 sleep 1
 size=$(client_size "$window")
 [[ "$size" == 792x541 ]] || fail "client area $size, not 792x541"
-echo "$name window: caption '$caption', client area $size"
+say "caption '$caption', client area $size"
 screenshot "$window" "$shots/$name-window.png"
 if [[ "$platform" == linux ]]; then
   for property in WM_ICON_NAME _NET_WM_ICON_NAME; do
     xprop -id "$window" "$property" | grep -qF "= \"$title\"" ||
       fail "$property is not the title: $(xprop -id "$window" "$property")"
   done
-  echo "$name window: icon name (WM_ICON_NAME, _NET_WM_ICON_NAME) '$title'"
+  say "icon name (WM_ICON_NAME, _NET_WM_ICON_NAME) '$title'"
 fi
 
 # The border cannot be dragged. The window manager's resize binding drags
@@ -185,36 +163,23 @@ drag_resize() {  # WINDOW; prints the client area just before the release
   client_size "$1"
   xdotool mouseup "$resize_button" sleep 0.1 keyup "$resize_key"
 }
-# Waits up to 5 s until the client area of window $1 is $2 (a size) or, with
-# "not", until it is no longer $3.
-wait_for_size() {  # WINDOW SIZE | WINDOW not SIZE
-  for _ in $(seq 50); do
-    if [[ "$2" == not ]]; then
-      [[ "$(client_size "$1")" != "$3" ]] && return 0
-    else
-      [[ "$(client_size "$1")" == "$2" ]] && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-build/default/tests/window/resizable_window >/dev/null 2>&1 &
+"$resizable_program" >/dev/null 2>&1 &
 pids+=($!)
 reference=$(wait_for_window resizable) || fail "no resizable reference window"
-wait_for_size "$reference" 400x300 || fail "the reference window is not 400x300"
+wait_until 5 size_is "$reference" 400x300 || fail "the reference window is not 400x300"
 drag_resize "$reference" >/dev/null
-wait_for_size "$reference" not 400x300 || true
+wait_until 5 size_is_not "$reference" 400x300 || true
 sleep 0.5
 read -r grown_w grown_h < <(client_size "$reference" | tr x ' ')
 ((grown_w >= 500 && grown_h >= 360)) ||
   fail "the resize binding '${resize_key}+button$resize_button' left the reference window at ${grown_w}x$grown_h: the drag proves nothing here"
 wmctrl -i -c "$reference"
 dragged=$(drag_resize "$window")
-wait_for_size "$window" 792x541 || fail "dragging the border left the client area at $(client_size "$window")"
-echo "$name window: the drag (${resize_key}+button$resize_button, +150 x +100) took a resizable window from 400x300 to ${grown_w}x$grown_h; the calculator's was $dragged while dragged, 792x541 after"
+wait_until 5 size_is "$window" 792x541 || fail "dragging the border left the client area at $(client_size "$window")"
+say "the drag (${resize_key}+button$resize_button, +150 x +100) took a resizable window from 400x300 to ${grown_w}x$grown_h; the calculator's was $dragged while dragged, 792x541 after"
 
 if ((frame_only)); then
-  echo "$name window: typing and the error box left out (--frame-only)"
+  say "typing and the error box left out (--frame-only)"
 else
 equations=(
   "1 -6 11 -6"
@@ -233,7 +198,7 @@ for equation in "${equations[@]}"; do
     fail "the fields for ${coefficients[*]} differ from cubic-batch's texts"
   fi
 done
-echo "$name window: ${#equations[@]} equations typed, all thirteen fields as cubic-batch writes them"
+say "${#equations[@]} equations typed, all thirteen fields as cubic-batch writes them"
 click_at "$window" 300 113
 screenshot "$window" "$shots/$name-solved.png"
 
@@ -246,15 +211,12 @@ box=$(wait_for_window "$title") || fail "no error box with the caption '$title'"
 sleep 0.5
 screenshot "$box" "$shots/$name-error-box.png"
 keys Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break
-  sleep 0.1
-done
+wait_until 5 no_window "$title" || true
 enter_equation "$window" 1 -6 11 -6
 read_fields "$window" >"$work/shown"
 expected_fields 1 -6 11 -6 >"$work/expected"
 diff -q "$work/expected" "$work/shown" >/dev/null || fail "no results after the error box"
-echo "$name window: error box '$title' shown and closed, the program carries on"
+say "error box '$title' shown and closed, the program carries on"
 fi
 
 # Maximised: larger, the controls where they were; restored: the design size.
@@ -262,7 +224,7 @@ fi
 # without a sizing frame equal smallest and largest sizes. Windows' own
 # maximise is checked below ("start /max") and by the window's suites.
 if [[ "$platform" == windows ]]; then
-  echo "$name window: maximising by the window manager left out (wine's fixed size hints)"
+  say "maximising by the window manager left out (wine's fixed size hints)"
 else
   # Offered: maximise is among the window's actions, where the window
   # manager lists them.
@@ -281,7 +243,7 @@ else
   }
   designed_area "$window" "$work/normal.png"
   wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-  wait_for_size "$window" not 792x541 || fail "maximising did not enlarge the window"
+  wait_until 5 size_is_not "$window" 792x541 || fail "maximising did not enlarge the window"
   sleep 0.5
   maximised=$(client_size "$window")
   screenshot "$window" "$shots/$name-maximised.png"
@@ -296,16 +258,16 @@ else
     diff -q "$work/expected" "$work/shown" >/dev/null || fail "the fields changed when maximised"
   fi
   wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
-  wait_for_size "$window" 792x541 || fail "restoring gave $(client_size "$window"), not 792x541"
-  echo "$name window: maximised to $maximised (the designed area unchanged but for $moved pixels) and restored to 792x541"
+  wait_until 5 size_is "$window" 792x541 || fail "restoring gave $(client_size "$window"), not 792x541"
+  say "maximised to $maximised (the designed area unchanged but for $moved pixels) and restored to 792x541"
 fi
 
-! window_manager_lost >"$work/lost" || fail "$(cat "$work/lost")"
+! lost >"$work/lost" || fail "$(cat "$work/lost")"
 wmctrl -i -c "$window"
 exit_code=0
 wait "$program_pid" || exit_code=$?
 ((exit_code == 0)) || fail "exit code $exit_code after closing"
-echo "$name window: closed, exit code 0"
+say "closed, exit code 0"
 
 if [[ "$platform" == windows ]]; then
   # "start /max" passes SW_SHOWMAXIMIZED in the start-up information.
@@ -313,15 +275,11 @@ if [[ "$platform" == windows ]]; then
   window=$(wait_for_window "$caption") || fail "no window after start /max"
   # The window comes up maximised on the Windows side, and wine tells the
   # window manager so; but wine and the window manager keep a window
-  # maximised before its first showing at its size (see the README).
+  # maximised before its first showing at its size.
   maximised() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
-  for _ in $(seq 50); do maximised && break; sleep 0.1; done
-  maximised || fail "start /max did not maximise the window"
-  echo "$name window: started with start /max: marked maximised (its size, $(client_size "$window"), kept by wine)"
+  wait_until 5 maximised || fail "start /max did not maximise the window"
+  say "started with start /max: marked maximised (its size, $(client_size "$window"), kept by wine)"
   wmctrl -i -c "$window"
-  for _ in $(seq 100); do
-    xdotool search --name "^$caption\$" >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  wait_until 10 no_window "$caption" || true
 fi
-echo "$name window: screenshots in $shots"
+say "screenshots in $shots"

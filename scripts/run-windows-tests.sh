@@ -26,12 +26,11 @@
 # skipped: the core checks still run, the reason is printed, and the exit
 # status is 77 (unless a check failed). A skip is not a pass.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 count=${1:-200000}
-scripts/install-deps.sh scripts/packages-windows.txt scripts/packages-window-check.txt
-export WINEDEBUG=-all
-# A wine prefix of the build's own, made on first use.
-export WINEPREFIX=$PWD/build/windows-wine
+install_packages windows window-check
+use_wine
 mkdir -p build
 
 # Qt for Windows: from the cache, or built now when there is time for it.
@@ -60,8 +59,7 @@ fi
 build=build/$preset
 
 # A private X server with a window manager for wine's windows.
-# shellcheck source=scripts/private-display.sh
-source scripts/private-display.sh
+start_private_display
 
 # The wine prefix, made once. wineboot may return before the prefix is
 # complete, and a wine program started meanwhile fails to load its DLLs
@@ -88,57 +86,33 @@ if ! grep -qs '"Times New Roman"="Liberation Serif"' "$WINEPREFIX/user.reg"; the
   done
 fi
 
-cmake --preset "$preset"
-cmake --build --preset "$preset"
+build "$preset"
 status=0
 ctest --preset "$preset" || status=1
 
 # The Linux side of the comparison: the tool and the generator only.
-cmake --preset default >/dev/null
-cmake --build --preset default --target cubic-batch generate-equations
-
-linux_batch=build/default/tools/cubic-batch
+build default cubic-batch generate-equations
 # With Qt for Windows every program lands in the build's top folder, beside
 # the DLLs (qt_standard_project_setup); without it, in its own folder.
-windows_batch=$build/cubic-batch.exe
-[[ $preset == windows ]] || windows_batch=$build/tools/cubic-batch.exe
-generate=build/default/tests/generator/generate-equations
-
-# Runs both builds on INPUT (as standard input, which covers the binary mode
-# of both streams) under LC_ALL=LOCALE with ARGS; their output and exit status
-# must be the same.
-compare() {  # INPUT LOCALE ARGS...
-  local input=$1 locale=$2
-  shift 2
-  local linux_status=0 windows_status=0
-  LC_ALL=$locale "$linux_batch" "$@" <"$input" >"$work/linux.out" || linux_status=$?
-  LC_ALL=$locale wine "$windows_batch" "$@" <"$input" >"$work/windows.out" || windows_status=$?
-  local label="${*:+$* }under $locale"
-  if cmp -s "$work/linux.out" "$work/windows.out" && ((linux_status == windows_status)); then
-    echo "cubic-batch.exe ${label}: $(wc -l <"$work/windows.out") lines, exit status" \
-      "$windows_status, the same as on Linux"
-  else
-    echo "cubic-batch.exe ${label}: differs from the Linux build" \
-      "(exit status $windows_status, on Linux $linux_status):" >&2
-    diff "$work/linux.out" "$work/windows.out" | head -n 20 >&2
-    return 1
-  fi
-}
+windows_batch=$build/${batch_path##*/}.exe
+[[ $preset == windows ]] || windows_batch=$build/$batch_path.exe
+reference=("$batch_program") reference_name="the Linux build"
+candidate=(wine "$windows_batch") candidate_name="cubic-batch.exe"
 
 for separator in ',' '.'; do
-  "$generate" "$count" 7 "$separator" >"$work/equations.jsonl"
+  "$generator_program" "$count" 7 "$separator" >"$work/equations.jsonl"
   for format in jsonl csv; do
-    compare "$work/equations.jsonl" C.UTF-8 --separator "$separator" --format "$format" ||
+    compare_outputs "$work/equations.jsonl" C.UTF-8 --separator "$separator" --format "$format" ||
       status=1
   done
 done
 
 # Without --separator the Windows build asks the thread's locale, which wine
 # derives from LC_ALL, as the Linux build asks QLocale.
-"$generate" 1000 11 , >"$work/comma.jsonl"
-compare "$work/comma.jsonl" ru_RU.UTF-8 || status=1
-"$generate" 1000 11 . >"$work/point.jsonl"
-compare "$work/point.jsonl" C.UTF-8 || status=1
+"$generator_program" 1000 11 , >"$work/comma.jsonl"
+compare_outputs "$work/comma.jsonl" ru_RU.UTF-8 || status=1
+"$generator_program" 1000 11 . >"$work/point.jsonl"
+compare_outputs "$work/point.jsonl" C.UTF-8 || status=1
 
 if [[ -n "$skip_reason" ]]; then
   echo "SKIPPED: the Windows window checks did not run. $skip_reason." >&2

@@ -8,10 +8,10 @@
 # Run scripts/run-windows-tests.sh first: it builds build/windows with Qt
 # for Windows, the packages and the wine prefix.
 set -euo pipefail
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-scripts/install-deps.sh scripts/packages-windows.txt scripts/packages-window-check.txt
-export WINEDEBUG=-all
-export WINEPREFIX=$PWD/build/windows-wine
+install_packages windows window-check
+use_wine
 # The zip's file name, as cpack noted it (cmake/package-files.cmake).
 zip_name=$(cat build/windows/packages/ZIP 2>/dev/null || true)
 if [[ -z "$zip_name" || ! -f build/windows/$zip_name || ! -f "$WINEPREFIX/system.reg" ]]; then
