@@ -8,6 +8,7 @@
 # fails when any failed. Screenshots go to build/shots/desktops. What each
 # desktop shows and how it is checked: docs/desktops.md.
 set -uo pipefail
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
 # Name, kind, then for X11 the window manager's command and its resize
@@ -24,6 +25,7 @@ desktops=(
   "fluxbox|x11|fluxbox|alt 3"
   "icewm|x11|icewm|alt 3"
   "weston|wayland|weston"
+  "mutter_wayland|wayland|mutter"
   "kwin_wayland|kwin"
 )
 names=()

@@ -2,13 +2,14 @@
 # The real calculator window on Wayland, with Qt's wayland platform and Qt's
 # own window decorations (neither compositor draws any):
 #
-#   scripts/run-wayland-window-check.sh [--compositor weston] [--shots DIR]
+#   scripts/run-wayland-window-check.sh [--compositor weston|mutter] [--shots DIR]
 #
 # weston (the default) runs its desktop shell first on its headless backend,
 # which has no seat (nothing can drag or click there) but maximises on the
 # program's own request: the layout suite's tests of the window, of
 # maximising and of the kept size, on the wayland platform. Then the
-# compositor, weston (its x11 backend), runs in a window of a private Xvfb, which gives it a seat that X key events and
+# compositor, weston (its x11 backend) or GNOME's mutter (nested), runs in a
+# window of a private Xvfb, which gives it a seat that X key events and
 # clicks drive. The windows' client areas are read off the screen: the
 # calculator's form is yellow all round its edge, the reference window cyan.
 # It checks that the window opens with its caption (as the program sends it,
@@ -29,10 +30,10 @@ while (($#)); do
   case $1 in
     --compositor) compositor=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
-    *) echo "usage: $0 [--compositor weston] [--shots DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--compositor weston|mutter] [--shots DIR]" >&2; exit 2 ;;
   esac
 done
-[[ "$compositor" == weston ]] || { echo "$0: no compositor '$compositor'" >&2; exit 2; }
+[[ "$compositor" == weston || "$compositor" == mutter ]] || { echo "$0: no compositor '$compositor'" >&2; exit 2; }
 install_packages window-check desktops
 if [[ "$compositor" == weston ]]; then
   build default cubic resizable_window window_tests
@@ -65,6 +66,12 @@ if [[ "$compositor" == weston ]]; then
   say "weston headless: $(grep -o 'Totals: [0-9]* passed, [0-9]* failed' "$work/suite.log") (layout: window, maximised, sizeKept)"
   weston --backend=x11-backend.so --use-pixman --width=1200 --height=900 --socket=cubic \
     --idle-time=0 >"$work/compositor.log" 2>&1 &
+else
+  # mutter keeps its state on a session bus; its output is a window of the
+  # private X server, as weston's x11 backend makes one.
+  start_session_bus
+  MUTTER_DEBUG_DUMMY_MODE_SPECS=1200x900 mutter --wayland --nested --no-x11 --wayland-display=cubic \
+    >"$work/compositor.log" 2>&1 &
 fi
 pids+=($!)
 watch "$compositor" $! "$work/compositor.log"
