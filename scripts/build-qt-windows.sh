@@ -15,7 +15,7 @@
 # when it does not.
 #
 # The cache lives in $CUBIC_CACHE_DIR, else $XDG_CACHE_HOME/cubic, else
-# ~/.cache/cubic. A full build takes 35 to 45 minutes on 2 cores and 82 MB.
+# ~/.cache/cubic.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check_only=0

@@ -18,13 +18,13 @@ seconds=${1:-20}
 install_packages hardening
 build fuzz
 
-# An input takes milliseconds, but the time is the wall clock's: on a loaded
-# machine the two-thread pass of the batch targets waits for the other thread
-# at every line of an input that arrives a line a read, and 4 KiB of short
-# lines took 10 to 15 s at a load average of 14 on 2 cores (0.3 s of CPU).
-# A hang never ends, so a generous limit only makes its report come later.
+# The limit is on the wall clock, not on the CPU time an input takes: on a
+# loaded machine the two-thread pass of the batch targets waits for the other
+# thread at every line of an input that arrives a line a read, which takes
+# far longer than the work itself. A hang never ends, so a generous limit
+# only makes its report come later.
 timeout=300
-# A run's memory peaks near 270 MB; libFuzzer's own limit (2048 MB) stands.
+# libFuzzer's own memory limit stands: a run stays well below it.
 
 declare -A dictionary=(
   [parse_number]=number.dict

@@ -39,7 +39,7 @@ if qt_prefix=$(scripts/build-qt-windows.sh --check 2>/dev/null); then
   qt_prefix=$(tail -n 1 <<<"$qt_prefix")
   echo "Qt for Windows: $qt_prefix"
 else
-  # About 45 minutes on 2 cores, less on more; the window checks about 10.
+  # What building Qt (spread over the cores) and the window checks need.
   needed=$((90 * 60 / $(nproc) + 10 * 60))
   if [[ -n "${CUBIC_CI_DEADLINE:-}" ]] && ((CUBIC_CI_DEADLINE - $(date +%s) < needed)); then
     left=$(((CUBIC_CI_DEADLINE - $(date +%s)) / 60))
