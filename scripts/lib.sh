@@ -54,18 +54,28 @@ marked_processes() {
   done < <(env -u CUBIC_RUN grep -lz "^CUBIC_RUN=.*/$run_id/" /proc/[0-9]*/environ 2>/dev/null)
 }
 
+# Whether process PID runs: it exists and has not ended (a process that has
+# ended stays in the table until its parent, or init, collects it).
+running() {  # PID
+  local stat
+  { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [[ "${stat%% *}" != Z ]]
+}
+any_running() { local pid; for pid in "$@"; do running "$pid" && return 0; done; return 1; }  # PID...
+
 # Ends the processes in the array pids (the last started first), then all
-# that carry the mark: asked to end, then killed after 5 s.
+# that carry the mark: asked to end, then killed after 5 s. A second pass
+# finds what started while the first one ended the others.
 end_processes() {
-  local i pid remaining
+  local i remaining
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   for _ in 1 2; do
     mapfile -t remaining < <(marked_processes)
     ((${#remaining[@]})) || return 0
     kill "${remaining[@]}" 2>/dev/null || true
     for _ in $(seq 50); do
-      for pid in "${remaining[@]}"; do kill -0 "$pid" 2>/dev/null && break; done
-      kill -0 "$pid" 2>/dev/null || break
+      any_running "${remaining[@]}" || break
       sleep 0.1
     done
     kill -KILL "${remaining[@]}" 2>/dev/null || true
@@ -78,7 +88,9 @@ cleanups=()
 at_exit() { cleanups+=("$1"); }
 on_exit() {
   local status=$? i
-  trap - EXIT INT TERM HUP
+  # A second Ctrl+C does not cut the ending short.
+  trap - EXIT
+  trap '' INT TERM HUP
   end_processes
   for ((i = ${#cleanups[@]} - 1; i >= 0; i--)); do eval "${cleanups[i]}" || true; done
   ((keep_work)) || rm -rf "$work"
@@ -115,7 +127,7 @@ lost() {
   return 1
 }
 
-ended() { ! kill -0 "$1" 2>/dev/null; }  # PID
+ended() { ! running "$1"; }  # PID
 
 # Runs COMMAND every tenth of a second until it succeeds (0) or SECONDS
 # have passed (1).
