@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (the window's headless, offscreen).
+# Builds everything and runs every test (the window's headless, offscreen):
+# the workflow preset default (configure, build, test).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+install_packages
+cmake --workflow --preset default
