@@ -58,7 +58,7 @@ marked_processes() {
 # ended stays in the table until its parent, or init, collects it).
 running() {  # PID
   local stat
-  { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
   stat=${stat##*) }
   [[ "${stat%% *}" != Z ]]
 }
