@@ -64,22 +64,36 @@ running() {  # PID
 }
 any_running() { local pid; for pid in "$@"; do running "$pid" && return 0; done; return 1; }  # PID...
 
-# Ends the processes in the array pids (the last started first), then all
-# that carry the mark: asked to end, then killed after 5 s. A second pass
-# finds what started while the first one ended the others.
-end_processes() {
-  local i remaining
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for _ in 1 2; do
-    mapfile -t remaining < <(marked_processes)
-    ((${#remaining[@]})) || return 0
-    kill "${remaining[@]}" 2>/dev/null || true
-    for _ in $(seq 50); do
-      any_running "${remaining[@]}" || break
-      sleep 0.1
-    done
-    kill -KILL "${remaining[@]}" 2>/dev/null || true
+# Asks the processes PID... to end, and kills those left after 5 s.
+end_now() {  # PID...
+  (($#)) || return 0
+  kill "$@" 2>/dev/null || true
+  for _ in $(seq 50); do
+    any_running "$@" || return 0
+    sleep 0.1
   done
+  kill -KILL "$@" 2>/dev/null || true
+}
+
+# Ends the processes that carry the mark: first those the script did not
+# list in the array pids (programs, and what they and the others started),
+# then those in pids, the last started first (the window manager and the
+# bus before the X server their clients need), then again all that carry the
+# mark, for what started while the others ended.
+end_processes() {
+  local i pid others=() marked
+  mapfile -t marked < <(marked_processes)
+  for pid in "${marked[@]}"; do
+    [[ " ${pids[*]} " == *" $pid "* ]] || others+=("$pid")
+  done
+  end_now "${others[@]}"
+  # Only a listed process that still carries the mark: a number in pids may
+  # belong to another process by now.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    [[ " ${marked[*]} " != *" ${pids[i]} "* ]] || end_now "${pids[i]}"
+  done
+  mapfile -t marked < <(marked_processes)
+  end_now "${marked[@]}"
 }
 
 # Commands run at the end, after the processes have ended, the last added
