@@ -61,7 +61,7 @@ capture() {  # WINDOW FILE
 # a second (a progress bar runs to its end), or the dialog has gone; the
 # picture is left in $2.
 settle() {  # BEFORE AFTER
-  local window previous= current
+  local window previous='' current
   for _ in $(seq 600); do
     window=$(dialog)
     [[ -n "$window" ]] || return 1
