@@ -114,6 +114,14 @@ if(WIN32)
     set(CPACK_PACKAGE_EXECUTABLES cubic "${CUBIC_TITLE}")
   endif()
   set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # The installer speaks the program's language: CPack takes the template
+  # NSIS.template.in from this folder before its own, and this one has
+  # Russian as its only language, for every page and the uninstaller.
+  set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
+  # The Russian titles of the welcome and finish pages name the program's
+  # title and take three lines.
+  set(CPACK_NSIS_WELCOME_TITLE_3LINES ON)
+  set(CPACK_NSIS_FINISH_TITLE_3LINES ON)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

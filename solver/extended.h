@@ -43,8 +43,8 @@ unsigned short CurrentControlWord();
 // flags, since every operand is a finite double or an extended value far
 // inside the extended range, every square root and logarithm is taken of a
 // value its branch has shown to be in range, and every divisor is nonzero.
-// That matters, as clearing waits for the whole x87 pipeline: it costs about
-// as much as fifty multiplications.
+// That matters, as clearing waits for the whole x87 pipeline, which costs
+// far more than the arithmetic it would guard.
 void ClearFloatingPointFlags();
 
 // Throws EInvalidOp, EZeroDivide or EOverflow (in that order of precedence)

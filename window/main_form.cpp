@@ -44,7 +44,7 @@ std::array<QLineEdit*, kFieldCount> SetUp(Ui::TForm1& ui, QWidget& form) {
   // A new line edit lays out its empty text once in the application's font,
   // before it takes the form's. Lent the form's font meanwhile, the
   // application loads no font the window does not show (which would cost
-  // start-up time and a few hundred kilobytes).
+  // start-up time and memory).
   const QFont application_font = QApplication::font();
   QApplication::setFont(TForm1::DesignFont());
   ui.setupUi(&form);
