@@ -3,7 +3,7 @@
 # installer under wine: each page of the installer, then each page of the
 # uninstaller, captured with its frame and left with Enter (the page's
 # default button), in a wine prefix of its own on a private X server with
-# openbox (scripts/private-display.sh).
+# openbox (start_private_display of scripts/lib.sh).
 #
 #   scripts/make-installer-pictures.sh [INSTALLER]
 #
@@ -13,29 +13,20 @@
 # pictures are docs/installer-<n>-<page>.png and
 # docs/uninstaller-<n>-<page>.png.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-if (($#)); then
-  installer=$(realpath "$1")
-else
-  installer=$PWD/build/windows/$(cat build/windows/packages/NSIS)
-fi
-[[ -f "$installer" ]] || { echo "make-installer-pictures: no installer $installer" >&2; exit 2; }
+installer=${1:+$(realpath "$1")}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+[[ -n "$installer" ]] || installer=$PWD/build/windows/$(cat build/windows/packages/NSIS)
+[[ -f "$installer" ]] || fail "no installer $installer"
 pictures=$PWD/docs
 
-scripts/install-deps.sh scripts/packages-windows.txt scripts/packages-window-check.txt
-# shellcheck source=scripts/private-display.sh
-source scripts/private-display.sh
+install_packages windows window-check
+start_private_display
+# A wine prefix of its own, so that the pictures show a first installation.
 export WINEDEBUG=-all
 export WINEPREFIX=$work/wine
-# wine's server ends before the scratch folder with the prefix is removed.
-trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 wineboot -i >/dev/null 2>&1
 wineserver -w
-
-fail() {
-  echo "make-installer-pictures: $*" >&2
-  exit 1
-}
 
 # The installer's or uninstaller's dialog: the visible window of that name
 # wider than a few pixels (wine keeps small helper windows of the same
@@ -88,7 +79,7 @@ capture_pages() {  # PREFIX NAME...
     (($# > page)) || fail "$prefix shows more pages than the names given"
     page=$((page + 1))
     cp "$shot" "$pictures/$prefix-$page-${!page}.png"
-    echo "make-installer-pictures: $prefix page $page, ${!page}"
+    say "$prefix page $page, ${!page}"
     mv "$shot" "$before"
     window=$(dialog)
     xdotool windowactivate --sync "$window" 2>/dev/null || true

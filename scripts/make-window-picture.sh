@@ -2,7 +2,8 @@
 # Makes the README's picture of the window, docs/window.png, from the real
 # calculator: built as scripts/run-calculator.sh builds it, started under
 # the Russian locale on a private X server with openbox and the project's
-# fonts (scripts/private-display.sh), an equation typed with X key events
+# fonts (start_private_display of scripts/lib.sh), an equation typed with X
+# key events
 # and solved with Enter in D, then the window and its frame captured.
 #
 #   scripts/make-window-picture.sh [FILE]
@@ -10,27 +11,19 @@
 # FILE defaults to docs/window.png. The equation is (x - 3)(x^2 + 4) = 0,
 # so the picture shows a real root and a pair of complex ones.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-picture=$(realpath -m "${1:-docs/window.png}")
-
-scripts/install-deps.sh scripts/packages-window-check.txt
-cmake --preset default >/dev/null
-cmake --build --preset default --target cubic
+picture=${1:+$(realpath -m "$1")}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+picture=${picture:-$PWD/docs/window.png}
+install_packages window-check
+build default cubic
 
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
 export LC_ALL=ru_RU.UTF-8
-# shellcheck source=scripts/private-display.sh
-source scripts/private-display.sh
+start_private_display
 
-build/default/window/cubic >/dev/null 2>&1 &
-pids+=($!)
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null | head -n 1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
-[[ -n "$window" ]] || { echo "make-window-picture: no window '$caption'" >&2; exit 1; }
+"$window_program" >/dev/null 2>&1 &
+window=$(wait_for_window "$caption") || fail "no window '$caption'"
 sleep 1
 
 # The window opens with A at 1 and the cursor in B; Enter moves from field
@@ -49,4 +42,4 @@ sleep 0.5
 frame=$(xwininfo -id "$window" -tree | awk '/Parent window id:/ {print $4}')
 mkdir -p "$(dirname "$picture")"
 import -window "$frame" png:- | convert - -strip "$picture"
-echo "make-window-picture: $picture"
+say "$picture"
