@@ -103,7 +103,7 @@ if wants batch; then
   fi
   # Runs in turn, so that a change of the machine's load touches all alike;
   # the runs compared with each other follow each other in every round.
-  program() { if [[ $1 == own ]]; then echo "$build/tools/cubic-batch"; else echo "$CUBIC_BATCH_BASELINE"; fi; }
+  program() { if [[ $1 == own ]]; then echo "$build/batch/cubic-batch"; else echo "$CUBIC_BATCH_BASELINE"; fi; }
   for round in $(seq "$batch_rounds"); do
     for format in jsonl csv; do
       measure "$(program own)" "$format" "$data/equations-1000000.jsonl" --jobs 1 \

@@ -75,7 +75,7 @@ echo "desktop entry, metainfo, icons and manual pages: valid"
 # The build tree's cubic-batch, to compare the installed one with.
 cmake --preset default >/dev/null
 cmake --build --preset default --target cubic-batch generate-equations
-build_batch=build/default/tools/cubic-batch
+build_batch=build/default/batch/cubic-batch
 generate=build/default/tests/generator/generate-equations
 
 # Starts the installed calculator on a private X server without a window

@@ -143,7 +143,7 @@ read_fields() {  # WINDOW
 # cubic-batch's thirteen texts for the same equation, one a line.
 expected_fields() {  # A B C D
   printf '{"A":"%s","B":"%s","C":"%s","D":"%s"}\n' "$@" |
-    build/default/tools/cubic-batch --format csv --separator "$separator" |
+    build/default/batch/cubic-batch --format csv --separator "$separator" |
     tail -n 1 | tr -d '\r' | cut -d';' -f1-13 | tr ';' '\n'
 }
 

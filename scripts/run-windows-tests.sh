@@ -97,11 +97,11 @@ ctest --preset "$preset" || status=1
 cmake --preset default >/dev/null
 cmake --build --preset default --target cubic-batch generate-equations
 
-linux_batch=build/default/tools/cubic-batch
+linux_batch=build/default/batch/cubic-batch
 # With Qt for Windows every program lands in the build's top folder, beside
 # the DLLs (qt_standard_project_setup); without it, in its own folder.
 windows_batch=$build/cubic-batch.exe
-[[ $preset == windows ]] || windows_batch=$build/tools/cubic-batch.exe
+[[ $preset == windows ]] || windows_batch=$build/batch/cubic-batch.exe
 generate=build/default/tests/generator/generate-equations
 
 # Runs both builds on INPUT (as standard input, which covers the binary mode

@@ -4,9 +4,9 @@
 
 #include "solver/decimal_separator.h"
 #include "tests/batch/string_streams.h"
-#include "tools/batch_run.h"
-#include "tools/csv_record.h"
-#include "tools/formula_guard.h"
+#include "batch/pipeline.h"
+#include "batch/csv_record.h"
+#include "batch/formula_guard.h"
 
 namespace cubic::batch {
 namespace {

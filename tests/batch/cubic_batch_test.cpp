@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/batch/run_tool.h"
-#include "tools/progress.h"
+#include "batch/progress.h"
 
 namespace cubic::batch {
 namespace {

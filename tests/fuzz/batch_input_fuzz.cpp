@@ -17,8 +17,8 @@
 #include "tests/batch/string_streams.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/number_grammar.h"
-#include "tools/batch_run.h"
-#include "tools/row_writer.h"
+#include "batch/pipeline.h"
+#include "batch/writers.h"
 
 namespace cubic::fuzz {
 namespace {

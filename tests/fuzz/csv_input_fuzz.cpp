@@ -10,7 +10,7 @@
 #include "solver/extended.h"
 #include "tests/batch/string_streams.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tools/batch_run.h"
+#include "batch/pipeline.h"
 
 namespace cubic::fuzz {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/progress.h"
+#include "batch/progress.h"
 
 #include <unistd.h>
 

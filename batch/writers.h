@@ -9,7 +9,7 @@
 
 #include "solver/equation_fields.h"
 #include "solver/field_names.h"
-#include "tools/format.h"
+#include "batch/format.h"
 
 namespace cubic::batch {
 

@@ -1,4 +1,4 @@
-#include "tools/record_reader.h"
+#include "batch/record_reader.h"
 
 #include <algorithm>
 #include <new>

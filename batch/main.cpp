@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "solver/decimal_separator.h"
-#include "tools/batch_options.h"
-#include "tools/batch_run.h"
-#include "tools/system_threads.h"
+#include "batch/options.h"
+#include "batch/pipeline.h"
+#include "batch/worker_thread.h"
 #include "user_locale/user_decimal_separator.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "tools/byte_streams.h"
-#include "tools/csv_record.h"
-#include "tools/format.h"
-#include "tools/line_reader.h"
+#include "batch/io.h"
+#include "batch/csv_record.h"
+#include "batch/format.h"
+#include "batch/line_reader.h"
 
 namespace cubic::batch {
 

@@ -1,11 +1,11 @@
-#include "tools/record_answer.h"
+#include "batch/answer.h"
 
 #include <new>
 
 #include "solver/failures.h"
 #include "solver/solve_equation.h"
-#include "tools/equation_line.h"
-#include "tools/text_check.h"
+#include "batch/equation_line.h"
+#include "batch/text_check.h"
 
 namespace cubic::batch {
 namespace {

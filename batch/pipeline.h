@@ -4,10 +4,10 @@
 
 #include <cstddef>
 
-#include "tools/byte_streams.h"
-#include "tools/format.h"
-#include "tools/progress.h"
-#include "tools/row_writer.h"
+#include "batch/io.h"
+#include "batch/format.h"
+#include "batch/progress.h"
+#include "batch/writers.h"
 
 namespace cubic::batch {
 

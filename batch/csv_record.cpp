@@ -1,9 +1,9 @@
-#include "tools/csv_record.h"
+#include "batch/csv_record.h"
 
 #include <algorithm>
 
 #include "solver/field_names.h"
-#include "tools/formula_guard.h"
+#include "batch/formula_guard.h"
 
 namespace cubic::batch {
 namespace {

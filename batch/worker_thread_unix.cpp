@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "tools/system_threads.h"
+#include "batch/worker_thread.h"
 
 namespace cubic::batch {
 

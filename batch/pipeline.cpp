@@ -1,4 +1,4 @@
-#include "tools/batch_run.h"
+#include "batch/pipeline.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "solver/extended.h"
-#include "tools/record_answer.h"
-#include "tools/record_reader.h"
-#include "tools/system_threads.h"
+#include "batch/answer.h"
+#include "batch/record_reader.h"
+#include "batch/worker_thread.h"
 
 namespace cubic::batch {
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "tools/system_threads.h"
+#include "batch/worker_thread.h"
 
 namespace cubic::batch {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/byte_streams.h"
+#include "batch/io.h"
 
 namespace cubic::batch {
 

@@ -1,4 +1,4 @@
-#include "tools/batch_run.h"
+#include "batch/pipeline.h"
 
 #include <cstdint>
 #include <iterator>
