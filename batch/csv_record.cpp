@@ -9,8 +9,57 @@ namespace cubic::batch {
 namespace {
 
 constexpr char kDelimiter = ';';
+constexpr std::size_t kNone = std::string_view::npos;
 
-// Splits a record into fields, one at a time, unquoting them.
+// One field of a record as the tokenizer finds it. A malformed field is
+// still read to its end, the next delimiter, so that finding where a
+// record ends and splitting it agree on every input.
+struct FieldScan {
+  // The delimiter after the field, or the record's size; kNone when a
+  // quoted field is not closed.
+  std::size_t end = 0;
+  // A quoted field's text between its quotes, doubled quotes still doubled.
+  std::size_t content_begin = kNone;
+  std::size_t content_end = kNone;
+  std::string fault;  // the first thing wrong with the field, if any
+};
+
+std::string Column(std::size_t offset) { return std::to_string(offset + 1); }
+
+// Scans the field of `record` that starts at `at`. `inside_quotes`: it is a
+// quoted field whose opening quote lies before `record` (an earlier line).
+// Only a quote at the start of a field opens a quoted field.
+FieldScan ScanField(std::string_view record, std::size_t at, bool inside_quotes) {
+  FieldScan scan;
+  if (inside_quotes || (at < record.size() && record[at] == '"')) {
+    const std::size_t start = at;
+    scan.content_begin = inside_quotes ? at : at + 1;
+    std::size_t quote = record.find('"', scan.content_begin);
+    // A doubled quote stands for one quote and does not close the field.
+    while (quote != kNone && quote + 1 < record.size() && record[quote + 1] == '"') {
+      quote = record.find('"', quote + 2);
+    }
+    if (quote == kNone) {
+      scan.end = kNone;
+      scan.fault = "quoted field from column " + Column(start) + " not closed";
+      return scan;
+    }
+    scan.content_end = quote;
+    at = quote + 1;
+    if (at < record.size() && record[at] != kDelimiter) {
+      scan.fault = "text after a closing quote at column " + Column(at);
+    }
+    scan.end = std::min(record.find(kDelimiter, at), record.size());
+    return scan;
+  }
+  scan.end = std::min(record.find(kDelimiter, at), record.size());
+  const std::size_t quote = record.find('"', at);
+  if (quote < scan.end) scan.fault = "quote inside an unquoted field at column " + Column(quote);
+  return scan;
+}
+
+// Splits a record into fields, one at a time, unquoting them; stops at the
+// first malformed field.
 class FieldSplitter {
  public:
   explicit FieldSplitter(std::string_view record) : record_(record) {}
@@ -19,13 +68,32 @@ class FieldSplitter {
   // on a malformed field (then `why` is set).
   bool Next(std::string& text, std::string& why) {
     if (done_) return false;
+    const FieldScan scan = ScanField(record_, at_, false);
+    if (!scan.fault.empty()) {
+      why = scan.fault;
+      done_ = true;
+      return false;
+    }
     text.clear();
-    if (at_ < record_.size() && record_[at_] == '"') return Quoted(text, why);
-    const std::size_t end = std::min(record_.find(kDelimiter, at_), record_.size());
-    const std::size_t quote = record_.find('"', at_);
-    if (quote < end) return Fail(why, "quote inside an unquoted field at column " + Column(quote));
-    text.assign(record_.substr(at_, end - at_));
-    Advance(end);
+    if (scan.content_begin == kNone) {
+      text.assign(record_.substr(at_, scan.end - at_));
+    } else {
+      // Each doubled quote gives one.
+      std::size_t from = scan.content_begin;
+      for (;;) {
+        const std::size_t quote = std::min(record_.find('"', from), scan.content_end);
+        text.append(record_.substr(from, quote - from));
+        if (quote == scan.content_end) break;
+        text += '"';
+        from = quote + 2;
+      }
+    }
+    ++count_;
+    if (scan.end >= record_.size()) {
+      done_ = true;
+    } else {
+      at_ = scan.end + 1;
+    }
     return true;
   }
 
@@ -33,48 +101,6 @@ class FieldSplitter {
   std::size_t Count() const { return count_; }
 
  private:
-  bool Quoted(std::string& text, std::string& why) {
-    const std::size_t start = at_;
-    std::size_t at = at_ + 1;
-    for (;;) {
-      const std::size_t quote = record_.find('"', at);
-      if (quote == std::string_view::npos) {
-        return Fail(why, "quoted field from column " + Column(start) + " not closed");
-      }
-      text.append(record_.substr(at, quote - at));
-      if (quote + 1 < record_.size() && record_[quote + 1] == '"') {
-        text += '"';
-        at = quote + 2;
-        continue;
-      }
-      at = quote + 1;
-      break;
-    }
-    if (at < record_.size() && record_[at] != kDelimiter) {
-      return Fail(why, "text after a closing quote at column " + Column(at));
-    }
-    Advance(at);
-    return true;
-  }
-
-  // Moves past the field that ends at `end` and its delimiter.
-  void Advance(std::size_t end) {
-    ++count_;
-    if (end >= record_.size()) {
-      done_ = true;
-    } else {
-      at_ = end + 1;
-    }
-  }
-
-  bool Fail(std::string& why, std::string reason) {
-    why = std::move(reason);
-    done_ = true;
-    return false;
-  }
-
-  static std::string Column(std::size_t offset) { return std::to_string(offset + 1); }
-
   std::string_view record_;
   std::size_t at_ = 0;
   std::size_t count_ = 0;
@@ -83,32 +109,15 @@ class FieldSplitter {
 
 }  // namespace
 
-bool CsvRecordEnd::EndsWith(std::string_view line) {
-  // Only a quote at the start of a field opens a quoted field; a stray quote
-  // elsewhere is the field reader's to report.
-  for (const char c : line) {
-    switch (state_) {
-      case State::kFieldStart:
-        state_ = c == '"'          ? State::kQuoted
-                 : c == kDelimiter ? State::kFieldStart
-                                   : State::kUnquoted;
-        break;
-      case State::kUnquoted:
-        if (c == kDelimiter) state_ = State::kFieldStart;
-        break;
-      case State::kQuoted:
-        if (c == '"') state_ = State::kQuoteInQuoted;
-        break;
-      case State::kQuoteInQuoted:  // a doubled quote, or the closing one
-        state_ = c == '"'          ? State::kQuoted
-                 : c == kDelimiter ? State::kFieldStart
-                                   : State::kUnquoted;
-        break;
-    }
+bool CsvRecordGoesOn(std::string_view line, bool inside_quotes) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = ScanField(line, at, inside_quotes).end;
+    if (end == kNone) return true;
+    if (end >= line.size()) return false;
+    at = end + 1;
+    inside_quotes = false;
   }
-  if (state_ == State::kQuoted) return false;
-  state_ = State::kFieldStart;
-  return true;
 }
 
 bool ReadCsvHeader(std::string_view record, CsvColumns& columns, std::size_t& field_count,

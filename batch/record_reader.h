@@ -56,7 +56,6 @@ class RecordReader {
   Line line_;
   bool header_read_ = false;
   CsvLayout layout_;
-  CsvRecordEnd record_end_;
   std::string joined_;  // a CSV record over several lines
 };
 

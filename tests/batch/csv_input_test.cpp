@@ -11,7 +11,7 @@
 namespace cubic::batch {
 namespace {
 
-TEST(CsvRecordEnd, EndsOutsideQuotesOnly) {
+TEST(CsvRecordGoesOn, EndsOutsideQuotesOnly) {
   struct Case {
     std::vector<std::string> lines;
     std::vector<bool> ends;
@@ -27,9 +27,10 @@ TEST(CsvRecordEnd, EndsOutsideQuotesOnly) {
       {{";\"", "", ";"}, {false, false, false}},
   };
   for (const Case& c : cases) {
-    CsvRecordEnd end;
+    bool inside_quotes = false;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      EXPECT_EQ(end.EndsWith(c.lines[i]), c.ends[i]) << c.lines[0] << " line " << i;
+      inside_quotes = CsvRecordGoesOn(c.lines[i], inside_quotes);
+      EXPECT_EQ(!inside_quotes, c.ends[i]) << c.lines[0] << " line " << i;
     }
   }
 }
