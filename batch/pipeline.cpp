@@ -7,7 +7,6 @@
 #include <mutex>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "solver/extended.h"
@@ -122,13 +121,14 @@ class Pipeline final : public ByteSource {
         answerer_(settings.input_format, layout_, writer) {
     const std::size_t workers = settings.jobs > 1 ? WorkersMemoryAllows(settings.jobs) : 0;
     ring_.resize(std::max<std::size_t>(1, kBlocksPerJob * workers));
-    UseSmallThreadStacks();
-    for (std::size_t i = 0; i < workers; ++i) {
-      try {
-        workers_.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        break;  // fewer workers, or none: this thread answers what they leave
+    // Fewer workers, or none: this thread answers what they leave.
+    try {
+      workers_.reserve(workers);
+      while (workers_.size() < workers) {
+        workers_.push_back(std::make_unique<WorkerThread>([this] { Work(); }));
       }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
   }
 
@@ -269,7 +269,6 @@ class Pipeline final : public ByteSource {
       stopping_ = true;
     }
     work_ready_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
     workers_.clear();
   }
 
@@ -328,7 +327,7 @@ class Pipeline final : public ByteSource {
   bool memory_ran_short_ = false;
 
   std::vector<Block> ring_;
-  std::vector<std::thread> workers_;
+  std::vector<std::unique_ptr<WorkerThread>> workers_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable answered_;

@@ -1,4 +1,9 @@
+#include <windows.h>
+#include <process.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include "batch/worker_thread.h"
@@ -7,8 +12,34 @@ namespace cubic::batch {
 
 std::size_t AvailableProcessors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// A thread's stack is reserved as the program's header says (a few MiB),
-// and no limit of address space stands against it.
-void UseSmallThreadStacks() {}
+struct WorkerThread::Native {
+  HANDLE thread = nullptr;
+  std::function<void()> work;
+};
+
+namespace {
+
+unsigned __stdcall RunWork(void* work) {
+  (*static_cast<std::function<void()>*>(work))();
+  return 0;
+}
+
+}  // namespace
+
+// The stack size is a reservation: Windows commits its pages as the thread
+// reaches them.
+WorkerThread::WorkerThread(std::function<void()> work)
+    : native_(std::make_unique<Native>(Native{nullptr, std::move(work)})) {
+  const std::uintptr_t thread =
+      _beginthreadex(nullptr, static_cast<unsigned>(kWorkerStackBytes), RunWork, &native_->work,
+                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread == 0) throw std::system_error(errno, std::generic_category(), "_beginthreadex");
+  native_->thread = reinterpret_cast<HANDLE>(thread);
+}
+
+WorkerThread::~WorkerThread() {
+  WaitForSingleObject(native_->thread, INFINITE);
+  CloseHandle(native_->thread);
+}
 
 }  // namespace cubic::batch
