@@ -17,9 +17,27 @@ LineReader::LineReader(ByteSource& source, std::size_t max_line_bytes)
 bool LineReader::Refill() {
   if (at_end_) return false;
   begin_ = 0;
+  newline_from_ = kNotSearched;
   end_ = source_.Read(block_.data(), block_.size());
+  bytes_read_ += end_;
+  last_read_short_ = end_ < block_.size();
   at_end_ = end_ == 0;
   return !at_end_;
+}
+
+std::size_t LineReader::FindNewline() {
+  if (newline_from_ != begin_) {
+    const char* first = block_.data() + begin_;
+    const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
+    newline_ = newline == nullptr ? end_ : begin_ + static_cast<std::size_t>(newline - first);
+    newline_from_ = begin_;
+  }
+  return newline_;
+}
+
+bool LineReader::NextReads() {
+  if (begin_ == end_) return !at_end_;
+  return FindNewline() == end_;
 }
 
 void LineReader::Keep(std::string_view piece) {
@@ -57,14 +75,13 @@ bool LineReader::Next(Line& line) {
     }
     started = true;
     const char* first = block_.data() + begin_;
-    const std::size_t available = end_ - begin_;
-    const auto* newline = static_cast<const char*>(std::memchr(first, '\n', available));
-    if (newline == nullptr) {
-      Keep({first, available});
+    const std::size_t newline = FindNewline();
+    if (newline == end_) {
+      Keep({first, end_ - begin_});
       begin_ = end_;
       continue;
     }
-    const std::string_view piece(first, static_cast<std::size_t>(newline - first));
+    const std::string_view piece(first, newline - begin_);
     begin_ += piece.size() + 1;
     if (spanning_.empty() && skipped_ == Skip::kNone && piece.size() <= max_line_bytes_) {
       text = piece;  // the common case: the whole line lies in the block

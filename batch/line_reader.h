@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,18 +45,41 @@ class LineReader {
   // Throws what the source throws.
   bool Next(Line& line);
 
+  // True when the next call of Next reads from the source before it has a
+  // line: no whole line is left of what was read, and the input has not
+  // ended. A caller that must answer every line read before the source may
+  // wait (a pipe) asks this before each Next.
+  bool NextReads();
+
+  // The last read of the source gave fewer bytes than asked: a pipe handed
+  // over what had arrived, so the next read may wait.
+  bool LastReadShort() const { return last_read_short_; }
+
+  // The bytes read from the source so far.
+  std::uint64_t BytesRead() const { return bytes_read_; }
+
  private:
+  // The offset of the first "\n" in the unread part of block_, or end_.
+  std::size_t FindNewline();
+
   // Reads the next block; false at the end of the input.
   bool Refill();
   // Adds a piece of a line that spans blocks, or notes that it is too long.
   void Keep(std::string_view piece);
+
+  static constexpr std::size_t kNotSearched = static_cast<std::size_t>(-1);
 
   ByteSource& source_;
   std::size_t max_line_bytes_;
   std::vector<char> block_;
   std::size_t begin_ = 0;  // the unread part of block_ is [begin_, end_)
   std::size_t end_ = 0;
+  // FindNewline's last answer, valid while begin_ is newline_from_.
+  std::size_t newline_from_ = kNotSearched;
+  std::size_t newline_ = 0;
   bool at_end_ = false;
+  bool last_read_short_ = false;
+  std::uint64_t bytes_read_ = 0;
   std::size_t number_ = 0;
   std::string spanning_;  // a line that did not fit in one block
   Skip skipped_ = Skip::kNone;

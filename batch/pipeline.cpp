@@ -2,45 +2,32 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <system_error>
 #include <vector>
 
-#include "solver/extended.h"
 #include "batch/answer.h"
 #include "batch/record_reader.h"
 #include "batch/worker_thread.h"
+#include "solver/extended.h"
 
 namespace cubic::batch {
 namespace {
 
-// Blocks in flight (read, not yet written) per thread that answers them:
-// enough that no thread waits for another's block to be written, few enough
-// to bound memory.
-constexpr std::size_t kBlocksPerJob = 4;
-// What a worker takes at most: its stack, its blocks in the ring, its own
-// texts.
-constexpr std::size_t kWorkerBytes = 4 * 1024 * 1024;
+// Blocks in flight (read, not yet written) per worker: enough that no
+// worker waits for another's block to be written, few enough to bound
+// memory.
+constexpr std::size_t kBlocksPerWorker = 4;
 
-// How many of `jobs` workers the memory left allows (under a limit of
-// address space, "ulimit -v", fewer or none): one fewer than the blocks of
-// kWorkerBytes that can be held at once, since the reading thread needs
-// as much room itself.
-std::size_t WorkersMemoryAllows(std::size_t jobs) {
-  std::vector<std::unique_ptr<char[]>> held;
-  try {
-    while (held.size() <= jobs) held.emplace_back(new char[kWorkerBytes]);
-  } catch (const std::bad_alloc&) {
-  }
-  return held.empty() ? 0 : held.size() - 1;
-}
-
-// The records of one read of the input, copied out of the reader, and the
-// rows they gave.
+// Records copied out of the reader, and the rows they gave.
 struct Block {
+  // kQueued: waits for a thread; kTaken: a thread answers it; kAnswered:
+  // its rows wait to be written.
   enum class State { kFree, kQueued, kTaken, kAnswered };
   struct Entry {
     std::size_t offset = 0;
@@ -51,7 +38,7 @@ struct Block {
 
   // Copies the record in, or throws std::bad_alloc and leaves the block as
   // it was.
-  void Add(const Record& record) {
+  void Add(const Record& record, std::uint64_t input_read) {
     entries.push_back({bytes.size(), record.text.size(), record.number, record.skipped});
     try {
       bytes += record.text;
@@ -59,21 +46,21 @@ struct Block {
       entries.pop_back();
       throw;
     }
+    bytes_read = input_read;
   }
 
-  // Appends every record's row to `rows`. `within_memory`: a record that
-  // memory does not suffice for gets a row that says so, rather than
-  // std::bad_alloc thrown. On a throw the rows before the failing record
-  // stay.
-  void Answer(RecordAnswerer& answerer, bool within_memory) {
+  Record RecordAt(const Entry& entry) const {
+    return {std::string_view(bytes).substr(entry.offset, entry.size), entry.number,
+            entry.skipped};
+  }
+
+  // Appends every record's row to `rows`. On a throw the rows before the
+  // failing record stay.
+  void Answer(RecordAnswerer& answerer) {
     for (const Entry& entry : entries) {
-      const Record record{std::string_view(bytes).substr(entry.offset, entry.size), entry.number,
-                          entry.skipped};
       const std::size_t start = rows.size();
       try {
-        const bool accepted = within_memory ? answerer.AnswerWithinMemory(record, rows)
-                                            : answerer.Answer(record, rows);
-        if (!accepted) ++rejected;
+        if (!answerer.Answer(RecordAt(entry), rows)) ++rejected;
       } catch (...) {
         rows.resize(start);
         throw;
@@ -81,8 +68,15 @@ struct Block {
     }
   }
 
-  // Empties the block; its storage is kept for the next, unless the run
-  // needs the memory elsewhere.
+  // Drops the rows, so that the block is answered again.
+  void ForgetRows() {
+    rows = std::string();
+    rejected = 0;
+    failure = nullptr;
+  }
+
+  // Empties the block; its storage is kept for the next, unless memory is
+  // short.
   void Clear(bool give_back_storage) {
     if (give_back_storage) {
       *this = Block();
@@ -99,106 +93,61 @@ struct Block {
   State state = State::kFree;
   std::string bytes;  // the records' texts back to back
   std::vector<Entry> entries;
-  std::uint64_t bytes_read = 0;  // the input read when the block was queued
+  std::uint64_t bytes_read = 0;  // the input read when its last record was read
   std::string rows;
   std::size_t rejected = 0;
   std::exception_ptr failure;  // what a record threw; the rows before it stand
 };
 
-// The reading thread's side of the run, as the source the records are read
-// from: before every read it queues the block of the records read so far in
-// a ring that the workers answer from; it writes the blocks in order, and
-// answers a block itself where no worker does (there is none, or the one
-// that took it ran out of memory and gave it back).
-class Pipeline final : public ByteSource {
+// An ordered pool of blocks: this thread fills them and writes their rows
+// in order; the workers answer them in between. Where no worker took a
+// block by the time it is to be written, this thread answers it.
+class BlockPool {
  public:
-  Pipeline(ByteSource& input, ByteSink& output, const RowWriter& writer,
-           const RunSettings& settings)
-      : input_(input),
-        output_(output),
+  BlockPool(ByteSink& output, const RowWriter& writer, const RunSettings& settings,
+            const CsvLayout& layout)
+      : output_(output),
         writer_(writer),
         settings_(settings),
-        answerer_(settings.input_format, layout_, writer) {
-    const std::size_t workers = settings.jobs > 1 ? WorkersMemoryAllows(settings.jobs) : 0;
-    ring_.resize(std::max<std::size_t>(1, kBlocksPerJob * workers));
-    // Fewer workers, or none: this thread answers what they leave.
-    try {
-      workers_.reserve(workers);
-      while (workers_.size() < workers) {
-        workers_.push_back(std::make_unique<WorkerThread>([this] { Work(); }));
-      }
-    } catch (const std::system_error&) {
-    } catch (const std::bad_alloc&) {
-    }
+        layout_(layout),
+        answerer_(settings.input_format, layout, writer) {
+    ring_.resize(settings.jobs > 1 ? kBlocksPerWorker * settings.jobs : 1);
+    if (settings.jobs > 1) StartWorkers(settings.jobs);
+    // Fewer workers than asked for hold fewer blocks. No block is queued
+    // yet, so no worker looks at the ring.
+    ring_.resize(std::max<std::size_t>(1, kBlocksPerWorker * workers_.size()));
   }
 
-  Pipeline(const Pipeline&) = delete;
-  Pipeline& operator=(const Pipeline&) = delete;
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
 
-  ~Pipeline() override { Stop(); }
+  ~BlockPool() { StopWorkers(); }
 
-  std::size_t Read(char* buffer, std::size_t size) override {
-    if (last_read_short_) {
-      WriteAll();
-    } else {
-      Queue();
-    }
-    const std::size_t got = input_.Read(buffer, size);
-    last_read_short_ = got < size;
-    bytes_read_ += got;
-    return got;
-  }
-
-  // Called once the first record is read: the CSV header's layout, and
-  // what the output begins with.
-  void Begin(const CsvLayout& layout) {
-    layout_ = layout;
-    std::string header;
-    writer_.Begin(header);
-    if (!header.empty()) output_.Write(header);
-  }
-
-  // A long record is answered here once every row before it is written:
-  // copied into a block, it would be held twice. While workers hold memory,
-  // memory that runs short is theirs: they end, and this thread goes on
-  // alone; alone, it is the record's.
-  void Add(const Record& record) {
+  // Takes the next record, read when `input_read` bytes of the input were.
+  // A long record is answered and written here once every row before it is
+  // written: copied into a block, it would be held twice. So is a record
+  // that no block finds memory for once every row before it is written.
+  void Add(const Record& record, std::uint64_t input_read) {
     if (record.text.size() <= kLongText) {
-      Block& block = ring_[queued_ % ring_.size()];
-      try {
-        block.Add(record);
-      } catch (const std::bad_alloc&) {
-        if (workers_.empty()) {
-          block.Add({{}, record.number, Skip::kUnheld});
-        } else {
-          GoOnAlone();
-          Add(record);
-        }
+      if (TryToFill(record, input_read)) return;
+      if (!memory_short_) {
+        GoOnAlone();
+        WriteAll();
+        if (TryToFill(record, input_read)) return;
       }
-      return;
     }
     WriteAll();
     std::string row;
     if (!answerer_.AnswerWithinMemory(record, row)) ++rejected_;
     output_.Write(row);
-    ShowProgress(record.number, 1, bytes_read_);
+    ShowProgress(record.number, 1, input_read);
   }
 
-  // Queues the block being filled and writes every block queued.
-  void WriteAll() {
-    Queue();
-    while (written_ < queued_) WriteNext();
-  }
-
-  std::size_t Rejected() const { return rejected_; }
-
- private:
-  // Hands the block being filled, if it holds records, to the workers; when
-  // the ring is full, writes the oldest block.
+  // Hands the block being filled, if it holds records, to the workers;
+  // when the ring is full, writes the oldest block.
   void Queue() {
-    Block& block = ring_[queued_ % ring_.size()];
+    Block& block = Filling();
     if (block.entries.empty()) return;
-    block.bytes_read = bytes_read_;
     {
       std::lock_guard lock(mutex_);
       block.state = Block::State::kQueued;
@@ -208,21 +157,87 @@ class Pipeline final : public ByteSource {
     if (queued_ - written_ == ring_.size()) WriteNext();
   }
 
+  // Writes the rows of every record taken so far.
+  void WriteAll() {
+    Queue();
+    while (written_ < queued_) WriteNext();
+  }
+
+  std::size_t Rejected() const { return rejected_; }
+
+ private:
+  Block& Filling() { return ring_[queued_ % ring_.size()]; }
+
+  bool TryToFill(const Record& record, std::uint64_t input_read) {
+    try {
+      Filling().Add(record, input_read);
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+
+  // As many workers as the system starts, up to `count`; this thread
+  // answers what they leave.
+  void StartWorkers(std::size_t count) {
+    try {
+      workers_.reserve(count);
+      while (workers_.size() < count) {
+        workers_.push_back(std::make_unique<WorkerThread>([this] { Work(); }));
+      }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  // Ends the workers once each is done with the block it holds.
+  void StopWorkers() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    work_ready_.notify_all();
+    workers_.clear();
+  }
+
+  // Memory ran short: the workers end and the rows they answered ahead are
+  // dropped, so that this thread answers the rest alone, in the memory
+  // that one thread needs, and gives back the storage of every block it
+  // writes.
+  void GoOnAlone() {
+    memory_short_ = true;
+    StopWorkers();
+    for (std::size_t i = written_; i < queued_; ++i) {
+      Block& block = ring_[i % ring_.size()];
+      if (block.state != Block::State::kAnswered) continue;
+      block.ForgetRows();
+      block.state = Block::State::kQueued;
+    }
+  }
+
   // Writes the oldest block queued once it is answered, answering it here
   // when it waits for a thread. A failure met in its records goes on from
   // here, after the rows before it.
   void WriteNext() {
     Block& block = ring_[written_ % ring_.size()];
+    bool worker_memory_short = false;
     {
       std::unique_lock lock(mutex_);
       answered_.wait(lock, [&block] { return block.state != Block::State::kTaken; });
+      worker_memory_short = worker_memory_short_;
+    }
+    // This block's rows too are answered again, alone.
+    if (worker_memory_short && !memory_short_) GoOnAlone();
+    bool answer_here = false;
+    {
+      std::lock_guard lock(mutex_);
       if (block.state == Block::State::kQueued) {
         if (taken_ == written_) ++taken_;
         block.state = Block::State::kTaken;
-        lock.unlock();
-        AnswerHere(block);
+        answer_here = true;
       }
     }
+    if (answer_here) AnswerHere(block);
     output_.Write(block.rows);
     rejected_ += block.rejected;
     if (!block.entries.empty()) {
@@ -231,45 +246,40 @@ class Pipeline final : public ByteSource {
     const std::exception_ptr failure = block.failure;
     {
       std::lock_guard lock(mutex_);
-      block.Clear(memory_ran_short_);
+      block.Clear(memory_short_);
       ++written_;
     }
     if (failure) std::rethrow_exception(failure);
   }
 
+  // Answers a block on this thread. Where memory runs short at a record,
+  // the workers' memory goes first, then that of the rows before it, which
+  // are written; then the record is answered within the memory left.
   void AnswerHere(Block& block) {
-    try {
-      block.Answer(answerer_, workers_.empty());
-    } catch (const std::bad_alloc&) {
-      if (workers_.empty()) {
+    for (const Block::Entry& entry : block.entries) {
+      const Record record = block.RecordAt(entry);
+      const std::size_t start = block.rows.size();
+      bool memory_ran_short = false;
+      try {
+        if (!answerer_.Answer(record, block.rows)) ++block.rejected;
+      } catch (const std::bad_alloc&) {
+        block.rows.resize(start);
+        memory_ran_short = true;
+      } catch (...) {
         block.failure = std::current_exception();
         return;
       }
-      block.rows.clear();
-      block.rejected = 0;
-      GoOnAlone();
-      AnswerHere(block);
-    } catch (...) {
-      block.failure = std::current_exception();
+      if (!memory_ran_short) continue;
+      if (!memory_short_) GoOnAlone();
+      output_.Write(block.rows);
+      block.rows = std::string();
+      try {
+        if (!answerer_.AnswerWithinMemory(record, block.rows)) ++block.rejected;
+      } catch (...) {
+        block.failure = std::current_exception();
+        return;
+      }
     }
-  }
-
-  // Memory ran short while workers held some: they end, and this thread
-  // answers the rest, giving back the storage of every block it writes.
-  void GoOnAlone() {
-    memory_ran_short_ = true;
-    Stop();
-  }
-
-  // Ends the workers once they are done with the blocks they hold; this
-  // thread answers the rest.
-  void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_ready_.notify_all();
-    workers_.clear();
   }
 
   void ShowProgress(std::size_t line, std::size_t records, std::uint64_t bytes_read) {
@@ -280,51 +290,51 @@ class Pipeline final : public ByteSource {
   }
 
   // A worker answers the blocks in the order they were queued. Memory that
-  // runs short here is the thread's, not a record's: the block goes back
-  // and the worker ends, leaving the work to the others.
+  // runs short here gives the block back and ends the worker; the calling
+  // thread then goes on alone.
   void Work() {
+    std::unique_ptr<RecordAnswerer> answerer;
     try {
       // The x87 control word belongs to the thread.
       InitFloatingPoint();
-      RecordAnswerer answerer(settings_.input_format, layout_, writer_);
-      std::unique_lock lock(mutex_);
-      for (;;) {
-        work_ready_.wait(lock, [this] { return stopping_ || taken_ < queued_; });
-        if (stopping_) return;
-        Block& block = ring_[taken_++ % ring_.size()];
-        block.state = Block::State::kTaken;
-        lock.unlock();
-        bool memory_ran_short = false;
-        try {
-          block.Answer(answerer, false);
-        } catch (const std::bad_alloc&) {
-          memory_ran_short = true;
-          block.rows.clear();
-          block.rejected = 0;
-        } catch (...) {
-          block.failure = std::current_exception();
-        }
-        lock.lock();
-        block.state = memory_ran_short ? Block::State::kQueued : Block::State::kAnswered;
-        answered_.notify_one();
-        if (memory_ran_short) return;
-      }
+      answerer = std::make_unique<RecordAnswerer>(settings_.input_format, layout_, writer_);
     } catch (...) {
-      // Not even the worker's set-up found memory; the others go on.
+      return;  // no memory even to start: the others answer
+    }
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_ready_.wait(lock, [this] { return stopping_ || taken_ < queued_; });
+      if (stopping_) return;
+      Block& block = ring_[taken_++ % ring_.size()];
+      block.state = Block::State::kTaken;
+      lock.unlock();
+      bool memory_short = false;
+      try {
+        block.Answer(*answerer);
+      } catch (const std::bad_alloc&) {
+        memory_short = true;
+        block.ForgetRows();
+      } catch (...) {
+        block.failure = std::current_exception();
+      }
+      lock.lock();
+      block.state = memory_short ? Block::State::kQueued : Block::State::kAnswered;
+      answered_.notify_one();
+      if (memory_short) {
+        worker_memory_short_ = true;
+        return;
+      }
     }
   }
 
-  ByteSource& input_;
   ByteSink& output_;
   const RowWriter& writer_;
   const RunSettings& settings_;
-  CsvLayout layout_;
+  const CsvLayout& layout_;
   RecordAnswerer answerer_;
-  std::uint64_t bytes_read_ = 0;
-  bool last_read_short_ = false;
   std::size_t rejected_ = 0;
   std::size_t records_written_ = 0;
-  bool memory_ran_short_ = false;
+  bool memory_short_ = false;  // this thread goes on alone
 
   std::vector<Block> ring_;
   std::vector<std::unique_ptr<WorkerThread>> workers_;
@@ -332,29 +342,51 @@ class Pipeline final : public ByteSource {
   std::condition_variable work_ready_;
   std::condition_variable answered_;
   // Counts of blocks, from the start of the run: queued_ - written_ are in
-  // the ring. The reading thread alone changes queued_ and written_.
+  // the ring. This thread alone changes queued_ and written_.
   std::size_t queued_ = 0;
   std::size_t taken_ = 0;
   std::size_t written_ = 0;
   bool stopping_ = false;
+  bool worker_memory_short_ = false;
 };
 
 }  // namespace
 
 std::size_t RunBatch(ByteSource& input, ByteSink& output, const RowWriter& writer,
                      const RunSettings& settings) {
-  // The calling thread answers blocks too.
+  // This thread answers records too.
   InitFloatingPoint();
-  Pipeline pipeline(input, output, writer, settings);
-  RecordReader reader(pipeline, settings.input_format);
+  RecordReader reader(input, settings.input_format);
   Record record;
   // The first record before anything is written: an input refused as a
   // whole (UTF-16, a CSV header without the coefficients) gets no output.
   bool more = reader.Next(record);
-  pipeline.Begin(reader.Layout());
-  for (; more; more = reader.Next(record)) pipeline.Add(record);
-  pipeline.WriteAll();
-  return pipeline.Rejected();
+  std::string header;
+  writer.Begin(header);
+  if (!header.empty()) output.Write(header);
+
+  BlockPool pool(output, writer, settings, reader.Layout());
+  while (more) {
+    pool.Add(record, reader.BytesRead());
+    // A block is the records of one read. After a short read the next may
+    // wait, so every row so far goes out first.
+    if (reader.NextReads()) {
+      if (reader.LastReadShort()) {
+        pool.WriteAll();
+      } else {
+        pool.Queue();
+      }
+    }
+    try {
+      more = reader.Next(record);
+    } catch (...) {
+      // A read that fails: the rows of every record before it go out first.
+      pool.WriteAll();
+      throw;
+    }
+  }
+  pool.WriteAll();
+  return pool.Rejected();
 }
 
 }  // namespace cubic::batch

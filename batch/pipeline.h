@@ -1,11 +1,11 @@
-// The batch tool's main loop: input records in, one output row per record
-// out, in input order, on one thread or several.
+// The batch tool's main loop: records read on this thread, answered in
+// blocks on this thread and the workers, their rows written in input order.
 #pragma once
 
 #include <cstddef>
 
-#include "batch/io.h"
 #include "batch/format.h"
+#include "batch/io.h"
 #include "batch/progress.h"
 #include "batch/writers.h"
 
@@ -13,8 +13,9 @@ namespace cubic::batch {
 
 struct RunSettings {
   Format input_format = Format::kJsonLines;
-  // Threads that solve; 1 solves on the calling thread. The output is the
-  // same for every number.
+  // 1: the calling thread reads, answers and writes. N > 1: N workers
+  // answer, and the calling thread reads, writes and answers what they
+  // leave. The output is the same for every number.
   std::size_t jobs = 1;
   Progress* progress = nullptr;  // none: no display
 };
@@ -23,18 +24,25 @@ struct RunSettings {
 // input order: for every record that is not blank, either the row of its
 // solved equation (a solver failure is part of the row) or the row of an
 // input error "line N: why". Blank lines (nothing but spaces and tabs) give
-// no row. The calling thread reads the input, cuts it into blocks (the
-// records of one read), hands them to `settings.jobs` threads and writes
-// their rows in order; the rows of every block go out before the input is
-// read on after a short read (as a pipe fed line by line gives), so such a
-// pipe gets its answers without waiting for more input. A fixed number of
-// blocks is in flight at a time, so memory does not grow with the input.
-// Where a thread cannot be started or runs out of memory, the others and
-// the calling thread answer its blocks. Returns the number of records
-// rejected as input errors. Throws IoError from either side and for input
-// that RecordReader refuses, and whatever else answering a record throws
-// (std::bad_alloc included); the rows before the failing record are written
-// first.
+// no row. Returns the number of records rejected as input errors.
+//
+// The records of one read of the input form a block; a fixed number of
+// blocks is in flight, so memory does not grow with the input. Before a
+// read that may wait (the last one was short, as a pipe fed line by line
+// gives), every row so far is written, so such a pipe gets its answers
+// without waiting for more input.
+//
+// Every failure comes after the rows of the records before it, in order,
+// whatever `settings.jobs` is: a failed read (IoError) or a failed write
+// (IoError), a record that the reader refuses (IoError), and whatever
+// answering a record throws. Memory that runs short is taken back from the
+// workers first: they end, every answered row is written, and this thread
+// answers the rest alone; a record that memory still does not suffice for
+// becomes the input error "line N: too long to hold in memory". A thread
+// that cannot be started leaves its share to the others.
+//
+// Example: a read that fails after 3 whole lines gives the rows of those 3
+// lines, then throws the read's IoError.
 std::size_t RunBatch(ByteSource& input, ByteSink& output, const RowWriter& writer,
                      const RunSettings& settings = {});
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,13 @@ class RecordReader {
   // a CSV header without the coefficients' columns; throws what the source
   // throws.
   bool Next(Record& record);
+
+  // As LineReader's: whether the next Next reads from the source first,
+  // whether the last read was short, the bytes read so far. A CSV record
+  // whose quoted field holds line ends may read on within Next.
+  bool NextReads() { return lines_.NextReads(); }
+  bool LastReadShort() const { return lines_.LastReadShort(); }
+  std::uint64_t BytesRead() const { return lines_.BytesRead(); }
 
   // The header's layout, once Next has read it.
   const CsvLayout& Layout() const { return layout_; }
