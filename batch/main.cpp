@@ -2,6 +2,7 @@
 // decimal separator from them or from the user's locale, and runs the batch.
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -59,7 +60,10 @@ int main(int argc, char** argv) {
     const auto writer = MakeRowWriter(options->format);
     RunSettings settings;
     settings.input_format = ChosenInputFormat(*options);
-    settings.jobs = options->jobs > 0 ? options->jobs : AvailableProcessors();
+    // More threads than processors would only take turns on them, each
+    // holding its blocks: a larger --jobs is taken as the processors' count.
+    const std::size_t processors = AvailableProcessors();
+    settings.jobs = options->jobs > 0 ? std::min(options->jobs, processors) : processors;
     std::unique_ptr<Progress> progress;
     if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input->KnownSize());
     settings.progress = progress.get();
