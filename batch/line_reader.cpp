@@ -49,12 +49,17 @@ void LineReader::Keep(std::string_view piece) {
   }
   try {
     spanning_ += piece;
+    return;
   } catch (const std::bad_alloc&) {
-    // Under a memory limit: the line is skipped and told as such, the run
-    // goes on with the next one.
-    skipped_ = Skip::kUnheld;
-    spanning_ = std::string();
   }
+  if (free_memory_ && free_memory_()) {
+    Keep(piece);
+    return;
+  }
+  // Under a memory limit: the line is skipped and told as such, the run
+  // goes on with the next one.
+  skipped_ = Skip::kUnheld;
+  spanning_ = std::string();
 }
 
 bool LineReader::Next(Line& line) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,13 @@ class LineReader {
   // over what had arrived, so the next read may wait.
   bool LastReadShort() const { return last_read_short_; }
 
+  // Called when memory runs short for a line: frees what it can and
+  // returns true when the line is worth another try, false when nothing
+  // more is to be had.
+  void WhenMemoryRunsShort(std::function<bool()> free_memory) {
+    free_memory_ = std::move(free_memory);
+  }
+
   // The bytes read from the source so far.
   std::uint64_t BytesRead() const { return bytes_read_; }
 
@@ -81,6 +89,7 @@ class LineReader {
   bool last_read_short_ = false;
   std::uint64_t bytes_read_ = 0;
   std::size_t number_ = 0;
+  std::function<bool()> free_memory_;
   std::string spanning_;  // a line that did not fit in one block
   Skip skipped_ = Skip::kNone;
 };

@@ -130,15 +130,11 @@ class BlockPool {
   void Add(const Record& record, std::uint64_t input_read) {
     if (record.text.size() <= kLongText) {
       if (TryToFill(record, input_read)) return;
-      if (!memory_short_) {
-        GoOnAlone();
-        WriteAll();
-        if (TryToFill(record, input_read)) return;
-      }
+      if (FreeMemory() && TryToFill(record, input_read)) return;
     }
     WriteAll();
     std::string row;
-    if (!answerer_.AnswerWithinMemory(record, row)) ++rejected_;
+    AnswerOnThisThread(record, row, rejected_);
     output_.Write(row);
     ShowProgress(record.number, 1, input_read);
   }
@@ -157,10 +153,27 @@ class BlockPool {
     if (queued_ - written_ == ring_.size()) WriteNext();
   }
 
-  // Writes the rows of every record taken so far.
+  // Writes the rows of every record taken so far. After a failure it
+  // writes nothing: no row may follow the failure.
   void WriteAll() {
-    Queue();
-    while (written_ < queued_) WriteNext();
+    if (failed_) return;
+    try {
+      Queue();
+      while (written_ < queued_) WriteNext();
+    } catch (...) {
+      failed_ = true;
+      throw;
+    }
+  }
+
+  // Where memory runs short outside the pool (a long line read): the
+  // workers end and every row so far is written, once. Returns false when
+  // that was done before.
+  bool FreeMemory() {
+    if (memory_short_) return false;
+    GoOnAlone();
+    WriteAll();
+    return true;
   }
 
   std::size_t Rejected() const { return rejected_; }
@@ -200,18 +213,20 @@ class BlockPool {
     workers_.clear();
   }
 
-  // Memory ran short: the workers end and the rows they answered ahead are
-  // dropped, so that this thread answers the rest alone, in the memory
-  // that one thread needs, and gives back the storage of every block it
-  // writes.
+  // Memory ran short: the workers end, the rows they answered ahead are
+  // dropped and the storage of empty blocks goes back, so that this thread
+  // answers the rest alone, in the memory that one thread needs, and gives
+  // back the storage of every block it writes.
   void GoOnAlone() {
     memory_short_ = true;
     StopWorkers();
-    for (std::size_t i = written_; i < queued_; ++i) {
-      Block& block = ring_[i % ring_.size()];
-      if (block.state != Block::State::kAnswered) continue;
-      block.ForgetRows();
-      block.state = Block::State::kQueued;
+    for (Block& block : ring_) {
+      if (block.state == Block::State::kAnswered) {
+        block.ForgetRows();
+        block.state = Block::State::kQueued;
+      } else if (block.state == Block::State::kFree && block.entries.empty()) {
+        block.Clear(true);
+      }
     }
   }
 
@@ -252,29 +267,32 @@ class BlockPool {
     if (failure) std::rethrow_exception(failure);
   }
 
-  // Answers a block on this thread. Where memory runs short at a record,
-  // the workers' memory goes first, then that of the rows before it, which
-  // are written; then the record is answered within the memory left.
+  // Appends the row of `record` to `rows`, counting an input error in
+  // `rejected`. Where memory runs short, the workers' memory goes first,
+  // then that of `rows`, which are written; then the record is answered
+  // within the memory left, as one thread alone answers it.
+  void AnswerOnThisThread(const Record& record, std::string& rows, std::size_t& rejected) {
+    const std::size_t start = rows.size();
+    try {
+      if (!answerer_.Answer(record, rows)) ++rejected;
+      return;
+    } catch (const std::bad_alloc&) {
+      rows.resize(start);
+    }
+    if (!memory_short_) GoOnAlone();
+    output_.Write(rows);
+    rows = std::string();
+    if (!answerer_.AnswerWithinMemory(record, rows)) ++rejected;
+  }
+
+  // Answers a block on this thread. A failure of the output goes on from
+  // here; any other failure is the block's, after the rows before it.
   void AnswerHere(Block& block) {
     for (const Block::Entry& entry : block.entries) {
-      const Record record = block.RecordAt(entry);
-      const std::size_t start = block.rows.size();
-      bool memory_ran_short = false;
       try {
-        if (!answerer_.Answer(record, block.rows)) ++block.rejected;
-      } catch (const std::bad_alloc&) {
-        block.rows.resize(start);
-        memory_ran_short = true;
-      } catch (...) {
-        block.failure = std::current_exception();
-        return;
-      }
-      if (!memory_ran_short) continue;
-      if (!memory_short_) GoOnAlone();
-      output_.Write(block.rows);
-      block.rows = std::string();
-      try {
-        if (!answerer_.AnswerWithinMemory(record, block.rows)) ++block.rejected;
+        AnswerOnThisThread(block.RecordAt(entry), block.rows, block.rejected);
+      } catch (const IoError&) {
+        throw;
       } catch (...) {
         block.failure = std::current_exception();
         return;
@@ -335,6 +353,7 @@ class BlockPool {
   std::size_t rejected_ = 0;
   std::size_t records_written_ = 0;
   bool memory_short_ = false;  // this thread goes on alone
+  bool failed_ = false;        // a failure went on from WriteAll
 
   std::vector<Block> ring_;
   std::vector<std::unique_ptr<WorkerThread>> workers_;
@@ -366,6 +385,7 @@ std::size_t RunBatch(ByteSource& input, ByteSink& output, const RowWriter& write
   if (!header.empty()) output.Write(header);
 
   BlockPool pool(output, writer, settings, reader.Layout());
+  reader.WhenMemoryRunsShort([&pool] { return pool.FreeMemory(); });
   while (more) {
     pool.Add(record, reader.BytesRead());
     // A block is the records of one read. After a short read the next may

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,9 @@ class RecordReader {
   bool NextReads() { return lines_.NextReads(); }
   bool LastReadShort() const { return lines_.LastReadShort(); }
   std::uint64_t BytesRead() const { return lines_.BytesRead(); }
+  void WhenMemoryRunsShort(std::function<bool()> free_memory) {
+    lines_.WhenMemoryRunsShort(std::move(free_memory));
+  }
 
   // The header's layout, once Next has read it.
   const CsvLayout& Layout() const { return layout_; }
