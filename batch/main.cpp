@@ -32,6 +32,7 @@ bool ShowsProgress(const cubic::batch::BatchOptions& options) {
 
 int main(int argc, char** argv) {
   using namespace cubic::batch;
+  ShareOneHeapUnderAddressLimit();
   std::string error;
   const auto options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

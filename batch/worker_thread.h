@@ -12,6 +12,13 @@ namespace cubic::batch {
 // at least 1.
 std::size_t AvailableProcessors();
 
+// For the program, once before any thread starts: under a limit of address
+// space ("ulimit -v"), makes every thread allocate from one heap. The C
+// library gives each thread a heap of its own, which reserves a large
+// share of the limit and keeps it after the thread ends; memory that the
+// workers free must be there for the thread that answers alone.
+void ShareOneHeapUnderAddressLimit();
+
 // A thread that runs one function and is joined when the object goes. Its
 // stack is kWorkerStackBytes rather than the system's default (8 MiB under a
 // usual "ulimit -s"): answering a record needs little, and under a limit of

@@ -12,6 +12,9 @@ namespace cubic::batch {
 
 std::size_t AvailableProcessors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+// Windows has no limit of address space per process to share.
+void ShareOneHeapUnderAddressLimit() {}
+
 struct WorkerThread::Native {
   HANDLE thread = nullptr;
   std::function<void()> work;
