@@ -17,27 +17,18 @@ LineReader::LineReader(ByteSource& source, std::size_t max_line_bytes)
 bool LineReader::Refill() {
   if (at_end_) return false;
   begin_ = 0;
-  newline_from_ = kNotSearched;
   end_ = source_.Read(block_.data(), block_.size());
   bytes_read_ += end_;
   last_read_short_ = end_ < block_.size();
   at_end_ = end_ == 0;
+  FindNewline();
   return !at_end_;
 }
 
-std::size_t LineReader::FindNewline() {
-  if (newline_from_ != begin_) {
-    const char* first = block_.data() + begin_;
-    const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
-    newline_ = newline == nullptr ? end_ : begin_ + static_cast<std::size_t>(newline - first);
-    newline_from_ = begin_;
-  }
-  return newline_;
-}
-
-bool LineReader::NextReads() {
-  if (begin_ == end_) return !at_end_;
-  return FindNewline() == end_;
+void LineReader::FindNewline() {
+  const char* first = block_.data() + begin_;
+  const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
+  newline_ = newline == nullptr ? end_ : begin_ + static_cast<std::size_t>(newline - first);
 }
 
 void LineReader::Keep(std::string_view piece) {
@@ -80,7 +71,7 @@ bool LineReader::Next(Line& line) {
     }
     started = true;
     const char* first = block_.data() + begin_;
-    const std::size_t newline = FindNewline();
+    const std::size_t newline = newline_;
     if (newline == end_) {
       Keep({first, end_ - begin_});
       begin_ = end_;
@@ -105,6 +96,8 @@ bool LineReader::Next(Line& line) {
   if (line.number == 1 && text.starts_with(kByteOrderMark))
     text.remove_prefix(kByteOrderMark.size());
   line.text = text;
+  // The next line's end, found now so that NextReads can tell at once.
+  if (begin_ < end_) FindNewline();
   return true;
 }
 

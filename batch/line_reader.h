@@ -50,7 +50,7 @@ class LineReader {
   // line: no whole line is left of what was read, and the input has not
   // ended. A caller that must answer every line read before the source may
   // wait (a pipe) asks this before each Next.
-  bool NextReads();
+  bool NextReads() const { return begin_ == end_ ? !at_end_ : newline_ == end_; }
 
   // The last read of the source gave fewer bytes than asked: a pipe handed
   // over what had arrived, so the next read may wait.
@@ -67,23 +67,21 @@ class LineReader {
   std::uint64_t BytesRead() const { return bytes_read_; }
 
  private:
-  // The offset of the first "\n" in the unread part of block_, or end_.
-  std::size_t FindNewline();
+  // Sets newline_ for the unread part of block_.
+  void FindNewline();
 
   // Reads the next block; false at the end of the input.
   bool Refill();
   // Adds a piece of a line that spans blocks, or notes that it is too long.
   void Keep(std::string_view piece);
 
-  static constexpr std::size_t kNotSearched = static_cast<std::size_t>(-1);
-
   ByteSource& source_;
   std::size_t max_line_bytes_;
   std::vector<char> block_;
   std::size_t begin_ = 0;  // the unread part of block_ is [begin_, end_)
   std::size_t end_ = 0;
-  // FindNewline's last answer, valid while begin_ is newline_from_.
-  std::size_t newline_from_ = kNotSearched;
+  // The offset of the first "\n" in the unread part, or end_; found as
+  // soon as a line is taken, so that NextReads can tell at once.
   std::size_t newline_ = 0;
   bool at_end_ = false;
   bool last_read_short_ = false;

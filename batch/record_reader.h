@@ -46,7 +46,7 @@ class RecordReader {
   // As LineReader's: whether the next Next reads from the source first,
   // whether the last read was short, the bytes read so far. A CSV record
   // whose quoted field holds line ends may read on within Next.
-  bool NextReads() { return lines_.NextReads(); }
+  bool NextReads() const { return lines_.NextReads(); }
   bool LastReadShort() const { return lines_.LastReadShort(); }
   std::uint64_t BytesRead() const { return lines_.BytesRead(); }
   void WhenMemoryRunsShort(std::function<bool()> free_memory) {
