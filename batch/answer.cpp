@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "solver/failures.h"
-#include "solver/solve_equation.h"
 #include "batch/equation_line.h"
 #include "batch/text_check.h"
+#include "solver/failures.h"
+#include "solver/solve_equation.h"
 
 namespace cubic::batch {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "solver/field_names.h"
 #include "batch/formula_guard.h"
+#include "solver/field_names.h"
 
 namespace cubic::batch {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "solver/decimal_separator.h"
 #include "batch/options.h"
 #include "batch/pipeline.h"
 #include "batch/worker_thread.h"
+#include "solver/decimal_separator.h"
 #include "user_locale/user_decimal_separator.h"
 
 namespace {

@@ -50,8 +50,7 @@ struct Block {
   }
 
   Record RecordAt(const Entry& entry) const {
-    return {std::string_view(bytes).substr(entry.offset, entry.size), entry.number,
-            entry.skipped};
+    return {std::string_view(bytes).substr(entry.offset, entry.size), entry.number, entry.skipped};
   }
 
   // Appends every record's row to `rows`. On a throw the rows before the

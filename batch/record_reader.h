@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "batch/io.h"
 #include "batch/csv_record.h"
 #include "batch/format.h"
+#include "batch/io.h"
 #include "batch/line_reader.h"
 
 namespace cubic::batch {

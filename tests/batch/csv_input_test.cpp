@@ -2,11 +2,11 @@
 // tool's own CSV output read back.
 #include <gtest/gtest.h>
 
-#include "solver/decimal_separator.h"
-#include "tests/batch/string_streams.h"
-#include "batch/pipeline.h"
 #include "batch/csv_record.h"
 #include "batch/formula_guard.h"
+#include "batch/pipeline.h"
+#include "solver/decimal_separator.h"
+#include "tests/batch/string_streams.h"
 
 namespace cubic::batch {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -317,7 +317,7 @@ const FailureCase kFailureCases[] = {
 std::string FailureInput(const char* marked_d) {
   std::string input;
   for (int i = 0; i < 40000; ++i) {
-    input += i == 20000 ? std::string(R"({"A": "1", "D": ")") + marked_d + "\"}\n"
+    input += i == 20000   ? std::string(R"({"A": "1", "D": ")") + marked_d + "\"}\n"
              : i % 7 == 0 ? "[]\n"
                           : kCubeRootsOfOne + "\n";
   }
@@ -372,8 +372,8 @@ TEST_P(FailureTest, EveryThreadCountWritesWhatOneThreadWrites) {
   for (const std::size_t jobs : {2, 4}) {
     const FailureRun run = RunFailing(c, jobs);
     EXPECT_EQ(run.message, alone.message) << jobs << " jobs";
-    EXPECT_TRUE(run.output == alone.output) << jobs << " jobs: " << run.output.size()
-                                            << " bytes, not " << alone.output.size();
+    EXPECT_TRUE(run.output == alone.output)
+        << jobs << " jobs: " << run.output.size() << " bytes, not " << alone.output.size();
   }
 }
 
