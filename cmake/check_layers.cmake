@@ -23,9 +23,9 @@ endfunction()
 
 # <QString>, <QtCore/QString>, <qglobal.h>
 forbid(solver [[<(Q[A-Z]|Qt[A-Z][A-Za-z]*/|q[a-z]+\.h)]] "a Qt header")
-forbid(solver [["(window|tools|user_locale)/]] "a header of a layer above it")
-forbid(tools [["window/]] "a header of the window")
-forbid(user_locale [["(window|tools)/]] "a header of a program")
+forbid(solver [["(window|batch|user_locale)/]] "a header of a layer above it")
+forbid(batch [["window/]] "a header of the window")
+forbid(user_locale [["(window|batch)/]] "a header of a program")
 
 if(violations)
   message(FATAL_ERROR "Layers mixed:\n${violations}")

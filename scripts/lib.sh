@@ -14,7 +14,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 # ---- Programs, by their place in a build folder -------------------------
 
 # cubic-batch within a build folder (".exe" follows on Windows).
-batch_path=tools/cubic-batch
+batch_path=batch/cubic-batch
 batch_program=build/default/$batch_path
 window_program=build/default/window/cubic
 generator_program=build/default/tests/generator/generate-equations

@@ -2,16 +2,16 @@
 // tool's own CSV output read back.
 #include <gtest/gtest.h>
 
+#include "batch/csv_record.h"
+#include "batch/formula_guard.h"
+#include "batch/pipeline.h"
 #include "solver/decimal_separator.h"
 #include "tests/batch/string_streams.h"
-#include "tools/batch_run.h"
-#include "tools/csv_record.h"
-#include "tools/formula_guard.h"
 
 namespace cubic::batch {
 namespace {
 
-TEST(CsvRecordEnd, EndsOutsideQuotesOnly) {
+TEST(CsvRecordGoesOn, EndsOutsideQuotesOnly) {
   struct Case {
     std::vector<std::string> lines;
     std::vector<bool> ends;
@@ -27,9 +27,10 @@ TEST(CsvRecordEnd, EndsOutsideQuotesOnly) {
       {{";\"", "", ";"}, {false, false, false}},
   };
   for (const Case& c : cases) {
-    CsvRecordEnd end;
+    bool inside_quotes = false;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      EXPECT_EQ(end.EndsWith(c.lines[i]), c.ends[i]) << c.lines[0] << " line " << i;
+      inside_quotes = CsvRecordGoesOn(c.lines[i], inside_quotes);
+      EXPECT_EQ(!inside_quotes, c.ends[i]) << c.lines[0] << " line " << i;
     }
   }
 }

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "batch/progress.h"
 #include "tests/batch/run_tool.h"
-#include "tools/progress.h"
 
 namespace cubic::batch {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/equation_line.h"
+#include "batch/equation_line.h"
 
 #include <clocale>
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "batch/line_reader.h"
+#include "batch/pipeline.h"
 #include "solver/decimal_separator.h"
 #include "tests/batch/run_tool.h"
 #include "tests/batch/string_streams.h"
-#include "tools/batch_run.h"
-#include "tools/line_reader.h"
 
 namespace cubic::batch {
 namespace {

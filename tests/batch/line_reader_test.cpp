@@ -1,4 +1,4 @@
-#include "tools/line_reader.h"
+#include "batch/line_reader.h"
 
 #include <tuple>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tools/plain_line.h"
+#include "batch/plain_line.h"
 
 namespace cubic::batch {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/byte_streams.h"
+#include "batch/io.h"
 
 namespace cubic::batch {
 

@@ -1,4 +1,4 @@
-#include "tools/text_check.h"
+#include "batch/text_check.h"
 
 #include <gtest/gtest.h>
 

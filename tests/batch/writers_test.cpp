@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "tools/row_writer.h"
+#include "batch/writers.h"
 
 namespace cubic::batch {
 namespace {

@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "batch/pipeline.h"
+#include "batch/writers.h"
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
 #include "solver/field_names.h"
 #include "tests/batch/string_streams.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/number_grammar.h"
-#include "tools/batch_run.h"
-#include "tools/row_writer.h"
 
 namespace cubic::fuzz {
 namespace {

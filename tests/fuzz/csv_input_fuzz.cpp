@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "batch/pipeline.h"
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
 #include "tests/batch/string_streams.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "tools/batch_run.h"
 
 namespace cubic::fuzz {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/equation_line.h"
+#include "batch/equation_line.h"
 
 #include <algorithm>
 #include <iterator>
@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "solver/field_names.h"
-#include "tools/plain_line.h"
-#include "tools/text_check.h"
+#include "batch/plain_line.h"
+#include "batch/text_check.h"
 
 namespace cubic::batch {
 namespace {

@@ -1,9 +1,9 @@
-#include "tools/row_writer.h"
+#include "batch/writers.h"
 
 #include <algorithm>
 #include <array>
 
-#include "tools/formula_guard.h"
+#include "batch/formula_guard.h"
 
 namespace cubic::batch {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/row_writer.h"
+#include "batch/writers.h"
 
 #include <algorithm>
 #include <array>

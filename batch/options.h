@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/format.h"
+#include "batch/format.h"
 
 namespace cubic::batch {
 

@@ -1,4 +1,4 @@
-#include "tools/formula_guard.h"
+#include "batch/formula_guard.h"
 
 #include "solver/parse_number.h"
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "tools/equation_line.h"
+#include "batch/equation_line.h"
 
 namespace cubic::batch {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/record_reader.h"
-#include "tools/row_writer.h"
+#include "batch/record_reader.h"
+#include "batch/writers.h"
 
 namespace cubic::batch {
 

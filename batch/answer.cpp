@@ -1,11 +1,11 @@
-#include "tools/record_answer.h"
+#include "batch/answer.h"
 
 #include <new>
 
+#include "batch/equation_line.h"
+#include "batch/text_check.h"
 #include "solver/failures.h"
 #include "solver/solve_equation.h"
-#include "tools/equation_line.h"
-#include "tools/text_check.h"
 
 namespace cubic::batch {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // completed; otherwise false with the failure in `failure`, and the fields
 // as far as they were written. Kept out of its caller: a throw is caught
 // here, and the unwinder reads the table of the catching function, which
-// inlined into the caller costs 3 % of a run's instructions.
+// inlined into the caller makes every record's answer slower.
 [[gnu::noinline]] bool SolveRow(const CoefficientTexts& coefficients, FieldTexts& fields,
                                 Failure& failure) {
   for (std::size_t i = 0; i < coefficients.size(); ++i) {

@@ -9,21 +9,19 @@
 #include <string>
 #include <string_view>
 
-#include "tools/equation_line.h"
+#include "batch/equation_line.h"
 
 namespace cubic::batch {
 
-// Follows the quotes of a record line by line, to tell where it ends.
-class CsvRecordEnd {
- public:
-  // Takes the next line of the record (without its line end); true when the
-  // record ends with it, false when a quoted field goes on in the next line.
-  bool EndsWith(std::string_view line);
-
- private:
-  enum class State { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
-  State state_ = State::kFieldStart;
-};
+// Tells whether a record goes on past the end of `line`, one of its lines
+// (without its line end): true when a quoted field is open at the end.
+// `inside_quotes` says that an earlier line of the record left one open.
+// Found by the tokenizer that splits the fields, which reads a malformed
+// field to its end as well. Examples:
+//   "1;2;3", "\"a;b\";4", "a\"b;c"        -> false
+//   "1;\"two", "\"ab\"\"" (a doubled quote) -> true
+//   "end\";5" with inside_quotes           -> false
+bool CsvRecordGoesOn(std::string_view line, bool inside_quotes);
 
 // Where the coefficients stand: the field index of A, B, C and D.
 using CsvColumns = std::array<std::size_t, 4>;

@@ -1,4 +1,4 @@
-#include "tools/byte_streams.h"
+#include "batch/io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "batch/format.h"
 #include "solver/equation_fields.h"
 #include "solver/field_names.h"
-#include "tools/format.h"
 
 namespace cubic::batch {
 

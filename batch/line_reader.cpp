@@ -1,4 +1,4 @@
-#include "tools/line_reader.h"
+#include "batch/line_reader.h"
 
 #include <cstring>
 #include <new>
@@ -18,8 +18,17 @@ bool LineReader::Refill() {
   if (at_end_) return false;
   begin_ = 0;
   end_ = source_.Read(block_.data(), block_.size());
+  bytes_read_ += end_;
+  last_read_short_ = end_ < block_.size();
   at_end_ = end_ == 0;
+  FindNewline();
   return !at_end_;
+}
+
+void LineReader::FindNewline() {
+  const char* first = block_.data() + begin_;
+  const auto* newline = static_cast<const char*>(std::memchr(first, '\n', end_ - begin_));
+  newline_ = newline == nullptr ? end_ : begin_ + static_cast<std::size_t>(newline - first);
 }
 
 void LineReader::Keep(std::string_view piece) {
@@ -31,12 +40,17 @@ void LineReader::Keep(std::string_view piece) {
   }
   try {
     spanning_ += piece;
+    return;
   } catch (const std::bad_alloc&) {
-    // Under a memory limit: the line is skipped and told as such, the run
-    // goes on with the next one.
-    skipped_ = Skip::kUnheld;
-    spanning_ = std::string();
   }
+  if (free_memory_ && free_memory_()) {
+    Keep(piece);
+    return;
+  }
+  // Under a memory limit: the line is skipped and told as such, the run
+  // goes on with the next one.
+  skipped_ = Skip::kUnheld;
+  spanning_ = std::string();
 }
 
 bool LineReader::Next(Line& line) {
@@ -57,14 +71,13 @@ bool LineReader::Next(Line& line) {
     }
     started = true;
     const char* first = block_.data() + begin_;
-    const std::size_t available = end_ - begin_;
-    const auto* newline = static_cast<const char*>(std::memchr(first, '\n', available));
-    if (newline == nullptr) {
-      Keep({first, available});
+    const std::size_t newline = newline_;
+    if (newline == end_) {
+      Keep({first, end_ - begin_});
       begin_ = end_;
       continue;
     }
-    const std::string_view piece(first, static_cast<std::size_t>(newline - first));
+    const std::string_view piece(first, newline - begin_);
     begin_ += piece.size() + 1;
     if (spanning_.empty() && skipped_ == Skip::kNone && piece.size() <= max_line_bytes_) {
       text = piece;  // the common case: the whole line lies in the block
@@ -83,6 +96,8 @@ bool LineReader::Next(Line& line) {
   if (line.number == 1 && text.starts_with(kByteOrderMark))
     text.remove_prefix(kByteOrderMark.size());
   line.text = text;
+  // The next line's end, found now so that NextReads can tell at once.
+  if (begin_ < end_) FindNewline();
   return true;
 }
 

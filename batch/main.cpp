@@ -2,6 +2,7 @@
 // decimal separator from them or from the user's locale, and runs the batch.
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "batch/options.h"
+#include "batch/pipeline.h"
+#include "batch/worker_thread.h"
 #include "solver/decimal_separator.h"
-#include "tools/batch_options.h"
-#include "tools/batch_run.h"
-#include "tools/system_threads.h"
 #include "user_locale/user_decimal_separator.h"
 
 namespace {
@@ -31,6 +32,7 @@ bool ShowsProgress(const cubic::batch::BatchOptions& options) {
 
 int main(int argc, char** argv) {
   using namespace cubic::batch;
+  ShareOneHeapUnderAddressLimit();
   std::string error;
   const auto options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -59,7 +61,10 @@ int main(int argc, char** argv) {
     const auto writer = MakeRowWriter(options->format);
     RunSettings settings;
     settings.input_format = ChosenInputFormat(*options);
-    settings.jobs = options->jobs > 0 ? options->jobs : AvailableProcessors();
+    // More threads than processors would only take turns on them, each
+    // holding its blocks: a larger --jobs is taken as the processors' count.
+    const std::size_t processors = AvailableProcessors();
+    settings.jobs = options->jobs > 0 ? std::min(options->jobs, processors) : processors;
     std::unique_ptr<Progress> progress;
     if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input->KnownSize());
     settings.progress = progress.get();

@@ -1,4 +1,4 @@
-#include "tools/progress.h"
+#include "batch/progress.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,8 @@ namespace cubic::batch {
 namespace {
 
 constexpr auto kRedrawEvery = std::chrono::milliseconds(250);
-// The clock is read only every so many rows; a row takes about 2 µs.
+// The clock is read only every so many rows: a redraw is due only a few
+// times a second, and thousands of rows are answered in between.
 constexpr std::size_t kRowsPerClockRead = 256;
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tools/record_reader.h"
+#include "batch/record_reader.h"
 
 #include <algorithm>
 #include <new>
@@ -50,7 +50,7 @@ bool RecordReader::Next(Record& record) {
 bool RecordReader::NextCsv(Record& record) {
   for (;;) {
     if (!NextLine(record)) return false;
-    if (record.skipped == Skip::kNone && !record_end_.EndsWith(line_.text)) {
+    if (record.skipped == Skip::kNone && CsvRecordGoesOn(line_.text, false)) {
       GatherQuotedLines(record);
     }
     if (header_read_) return true;
@@ -69,12 +69,12 @@ bool RecordReader::NextCsv(Record& record) {
 
 void RecordReader::GatherQuotedLines(Record& record) {
   if (joined_.capacity() > kMaxLineBytes / 16) joined_ = std::string();
-  bool ended = false;
+  bool inside_quotes = true;
   try {
     joined_.assign(line_.text);
     // The line end between two lines is the earlier line's.
     bool crlf = line_.crlf;
-    while (!ended && lines_.Next(line_)) {
+    while (inside_quotes && lines_.Next(line_)) {
       if (line_.skipped != Skip::kNone) {
         record.skipped = line_.skipped;
         break;
@@ -86,12 +86,11 @@ void RecordReader::GatherQuotedLines(Record& record) {
         record.skipped = Skip::kTooLong;
         break;
       }
-      ended = record_end_.EndsWith(line_.text);
+      inside_quotes = CsvRecordGoesOn(line_.text, true);
     }
   } catch (const std::bad_alloc&) {
     record.skipped = Skip::kUnheld;
   }
-  if (!ended) record_end_ = CsvRecordEnd();
   if (record.skipped != Skip::kNone) {
     joined_ = std::string();
     record.text = {};

@@ -1,12 +1,16 @@
-#include "tools/batch_run.h"
+#include "batch/pipeline.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "solver/decimal_separator.h"
+#include "tests/batch/failing_allocations.h"
 #include "tests/batch/string_streams.h"
 
 namespace cubic::batch {
@@ -221,14 +225,55 @@ TEST(RunBatch, SameRowsOnAnyNumberOfThreads) {
   }
 }
 
-// A fault deep in answering one record, as a failing writer gives it: on
-// any number of threads the rows before that record go out in order, and
-// the failure goes on to the caller.
+// A failure at each place it can come from, injected: a source that fails
+// after some bytes, a sink that fails after some bytes, a record whose
+// answering throws, and allocations that fail. On any number of threads
+// the output is what one thread writes, byte for byte, and the failure
+// comes after the rows before it.
+
+// The bytes of `text` up to `size`, then an IoError.
+class FailingSource final : public ByteSource {
+ public:
+  FailingSource(std::string text, std::size_t size) : source_(std::move(text)), left_(size) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (left_ == 0) throw IoError("cannot read standard input: Input/output error");
+    const std::size_t got = source_.Read(buffer, std::min(size, left_));
+    left_ -= got;
+    return got;
+  }
+
+ private:
+  StringSource source_;
+  std::size_t left_;
+};
+
+// Takes `size` bytes, then fails as a full disk does; its storage is taken
+// beforehand, so that it allocates nothing while allocations fail.
+class FailingSink final : public ByteSink {
+ public:
+  explicit FailingSink(std::size_t size) : size_(size) { text_.reserve(64 * 1024 * 1024); }
+
+  void Write(std::string_view bytes) override {
+    const std::size_t room = size_ - std::min(size_, text_.size());
+    text_ += bytes.substr(0, room);
+    if (bytes.size() > room) throw IoError("cannot write the output: No space left on device");
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::size_t size_;
+};
+
+// Answers as the JSON Lines writer does, but throws at a D of "fail" (a
+// fault in answering) and runs out of memory at a D of "no memory".
 class FailingWriter final : public RowWriter {
  public:
   void Begin(std::string& out) const override { writer_.Begin(out); }
   void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override {
     if (fields.View(Field::kD) == "fail") throw std::runtime_error("the writer failed");
+    if (fields.View(Field::kD) == "no memory") throw std::bad_alloc();
     writer_.Solved(out, fields, failure);
   }
   void Rejected(std::string& out, std::string_view message) const override {
@@ -239,26 +284,101 @@ class FailingWriter final : public RowWriter {
   JsonLinesWriter writer_;
 };
 
-TEST(RunBatch, AFailureOnAnyThreadComesAfterTheRowsBeforeIt) {
+constexpr std::size_t kNoLimit = SIZE_MAX;
+
+struct FailureCase {
+  const char* name;
+  std::size_t read_bytes;       // the source fails after so many bytes
+  std::size_t written_bytes;    // the sink fails after so many bytes
+  std::size_t allocation_size;  // allocations of this size or more fail
+  const char* marked_d;         // the D of one equation near the middle
+  const char* message;          // what the run throws; empty: it ends
+  const char* row;              // a row the output must hold
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+const FailureCase kFailureCases[] = {
+    {"ReadFailsAtOnce", 0, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
+    {"ReadFailsAfter64KiB", 64 * 1024, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
+    {"ReadFailsAfter1MB", 1000 * 1000, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
+    {"ReadFailsMidLine", 500'017, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
+    {"WriteFailsAtOnce", kNoLimit, 0, kNoLimit, "2", "cannot write the output", ""},
+    {"WriteFailsAfter3MB", kNoLimit, 3'000'001, kNoLimit, "2", "cannot write the output", ""},
+    {"AnsweringFails", kNoLimit, kNoLimit, kNoLimit, "fail", "the writer failed", ""},
+    {"AnsweringRunsOutOfMemory", kNoLimit, kNoLimit, kNoLimit, "no memory", "",
+     "too long to hold in memory"},
+    {"BlocksFindNoMemory", kNoLimit, kNoLimit, 100 * 1000, "2", "", ""},
+    {"ReadFailsWhileBlocksFindNoMemory", 1000 * 1000, kNoLimit, 100 * 1000, "2",
+     "cannot read standard input", ""},
+};
+
+// Many blocks of equations, with the marked one in the middle.
+std::string FailureInput(const char* marked_d) {
+  std::string input;
+  for (int i = 0; i < 40000; ++i) {
+    input += i == 20000   ? std::string(R"({"A": "1", "D": ")") + marked_d + "\"}\n"
+             : i % 7 == 0 ? "[]\n"
+                          : kCubeRootsOfOne + "\n";
+  }
+  return input;
+}
+
+struct FailureRun {
+  std::string output;
+  std::string message;  // empty: the run ended
+};
+
+FailureRun RunFailing(const FailureCase& c, std::size_t jobs) {
+  FailingSource source(FailureInput(c.marked_d), c.read_bytes);
+  FailingSink sink(c.written_bytes);
+  RunSettings settings;
+  settings.jobs = jobs;
+  FailureRun run;
+  try {
+    const testing::AllocationsFail failing(c.allocation_size);
+    RunBatch(source, sink, FailingWriter(), settings);
+  } catch (const std::exception& failure) {
+    run.message = failure.what();
+  }
+  run.output = sink.Text();
+  return run;
+}
+
+class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, EveryThreadCountWritesWhatOneThreadWrites) {
+  const FailureCase& c = GetParam();
   SetLocaleDecimalSeparator(".");
-  std::string before;
-  for (int i = 0; i < 12345; ++i) before += i % 7 == 0 ? "[]\n" : kQuadratic + "\n";
-  const std::string input = before +
-                            R"({"A": "1", "D": "fail"})"
-                            "\n" +
-                            kCubeRootsOfOne + "\n";
-  StringSource alone(before);
-  StringSink rows_before;
-  RunBatch(alone, rows_before, JsonLinesWriter());
-  for (const std::size_t jobs : {1, 2, 3}) {
-    StringSource source(input);
-    StringSink output;
-    RunSettings settings;
-    settings.jobs = jobs;
-    EXPECT_THROW(RunBatch(source, output, FailingWriter(), settings), std::runtime_error) << jobs;
-    EXPECT_TRUE(output.Text() == rows_before.Text()) << jobs << " jobs";
+  const FailureRun alone = RunFailing(c, 1);
+  EXPECT_EQ(alone.message.substr(0, std::strlen(c.message)), c.message);
+  EXPECT_NE(alone.output.find(c.row), std::string::npos);
+  // The rows before the failure are those of a run without it.
+  StringSource whole(FailureInput(c.marked_d));
+  StringSink unfailing;
+  RunBatch(whole, unfailing, JsonLinesWriter());
+  if (*c.message != '\0') {
+    EXPECT_TRUE(unfailing.Text().starts_with(alone.output));
+  } else if (*c.row == '\0') {
+    // Memory that blocks miss is found by writing their rows first.
+    EXPECT_TRUE(alone.output == unfailing.Text());
+  }
+  if (c.read_bytes != kNoLimit) {
+    // Every whole line read gets its row.
+    const std::string read = FailureInput(c.marked_d).substr(0, c.read_bytes);
+    const auto lines = std::count(read.begin(), read.end(), '\n');
+    EXPECT_EQ(std::count(alone.output.begin(), alone.output.end(), '\n'), lines);
+  }
+  for (const std::size_t jobs : {2, 4}) {
+    const FailureRun run = RunFailing(c, jobs);
+    EXPECT_EQ(run.message, alone.message) << jobs << " jobs";
+    EXPECT_TRUE(run.output == alone.output)
+        << jobs << " jobs: " << run.output.size() << " bytes, not " << alone.output.size();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(kFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cubic::batch

@@ -1,4 +1,4 @@
-#include "tools/batch_options.h"
+#include "batch/options.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,51 +128,25 @@ Format ChosenInputFormat(const BatchOptions& options) {
 
 std::string BatchUsage() {
   return R"(Usage: cubic-batch [OPTION]... [FILE]
+Solves the cubic equations A*x^3 + B*x^2 + C*x + D = 0 of FILE (standard
+input when FILE is missing or "-"), one a line, as the calculator does, and
+writes one row per equation in input order.
 
-Solves the cubic equations A*x^3 + B*x^2 + C*x + D = 0 read from FILE (or
-standard input when FILE is missing or "-"), one equation a line, with
-Cardano's formula and the approximate method, exactly as the calculator does.
-
-Input, chosen by --input-format (default: csv for a FILE ending in ".csv",
-otherwise jsonl):
-  jsonl  JSON Lines, one object a line with the coefficient texts as strings,
-         e.g. {"A": "1", "B": "-6", "C": "11", "D": "-6"}. A missing member is
-         the empty text; other members are ignored; blank lines are skipped.
-  csv    RFC 4180 with ";" between fields, as --format csv writes it: a header
-         row naming the columns A, B, C and D (in any order, once each; other
-         columns are ignored), then one equation a record.
-The input must be UTF-8; lines end in LF or CRLF.
-
-Output (UTF-8, one row per input line, in input order), chosen by --format:
-  jsonl  (default) one JSON object a line with the members A, B, C, D, p, q,
-         discriminant, x1, x2, x3, approx_x1, approx_x2, approx_x3 (the texts
-         the calculator shows, "" where it writes nothing) and error: null, or
-         {"class": ..., "message": ...} when the solution failed.
-  csv    RFC 4180 with ";" between fields and CRLF line ends, a header row,
-         the same columns, the error as "Class: message". A coefficient text
-         that is no number and starts with =, +, -, @, tab or CR gets a "'"
-         before it, so that a spreadsheet does not run it as a formula.
-A line that is no such object gives an error of class InputError with the
-message "line N: <why>", and the run goes on.
-
-Options:
-  --separator C       the decimal separator of the numbers, one printable
-                      ASCII character that is no digit, sign, space, e or E
-                      (default: the locale's, from LC_ALL, LC_NUMERIC or LANG)
-  --format F          the output: jsonl or csv
-  --input-format F    the input: jsonl or csv
-  --jobs N            solve on N threads (default: one per processor); the
-                      output is the same for every N
+  --separator C       the decimal separator (default: the locale's)
+  --format F          the output: jsonl (default) or csv
+  --input-format F    the input: jsonl or csv (default: csv for a FILE
+                      ending in ".csv", otherwise jsonl)
+  --jobs N            solve on N threads, at most one per processor
+                      (default: one per processor); the same output for any N
   --progress          show the progress on standard error
   --no-progress       do not (default: shown when standard error is a
                       terminal and standard output is not)
   -h, --help          show this help and exit
   --version           show the version and exit
 
-Exit status: 0 when every line was an equation (solved or not), 1 when some
-line was rejected as InputError, 2 on a usage error or when FILE or the
-output cannot be read or written. When the reader of the output goes away
-(as in "cubic-batch FILE | head"), the program ends quietly, by SIGPIPE.
+Exit status: 0 when every line was an equation, 1 when some line was
+rejected as InputError, 2 on a usage error or when the input or output fails.
+The complete reference: man cubic-batch
 )";
 }
 

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "tools/byte_streams.h"
-#include "tools/csv_record.h"
-#include "tools/format.h"
-#include "tools/line_reader.h"
+#include "batch/csv_record.h"
+#include "batch/format.h"
+#include "batch/io.h"
+#include "batch/line_reader.h"
 
 namespace cubic::batch {
 
@@ -41,6 +43,16 @@ class RecordReader {
   // throws.
   bool Next(Record& record);
 
+  // As LineReader's: whether the next Next reads from the source first,
+  // whether the last read was short, the bytes read so far. A CSV record
+  // whose quoted field holds line ends may read on within Next.
+  bool NextReads() const { return lines_.NextReads(); }
+  bool LastReadShort() const { return lines_.LastReadShort(); }
+  std::uint64_t BytesRead() const { return lines_.BytesRead(); }
+  void WhenMemoryRunsShort(std::function<bool()> free_memory) {
+    lines_.WhenMemoryRunsShort(std::move(free_memory));
+  }
+
   // The header's layout, once Next has read it.
   const CsvLayout& Layout() const { return layout_; }
 
@@ -56,7 +68,6 @@ class RecordReader {
   Line line_;
   bool header_read_ = false;
   CsvLayout layout_;
-  CsvRecordEnd record_end_;
   std::string joined_;  // a CSV record over several lines
 };
 

@@ -1,4 +1,4 @@
-#include "tools/plain_line.h"
+#include "batch/plain_line.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "tools/batch_options.h"
+#include "batch/options.h"
 
 #include <gtest/gtest.h>
 
