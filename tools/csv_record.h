@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/equation_line.h"
+#include "tools/json_line.h"
 
 namespace cubic::batch {
 

@@ -4,7 +4,7 @@
 
 #include "solver/failures.h"
 #include "solver/solve_equation.h"
-#include "tools/equation_line.h"
+#include "tools/json_line.h"
 #include "tools/text_check.h"
 
 namespace cubic::batch {
