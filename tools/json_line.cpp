@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <system_error>
 
@@ -25,14 +26,28 @@ int HexValue(char c) {
 
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// The bytes at which a string's plain run stops: its end, an escape, a
-// control character.
+// The bytes at which a string's plain run of ASCII stops: its end, an
+// escape, a control character, a byte of a longer UTF-8 sequence.
 constexpr std::array<bool, 256> kStopsString = [] {
   std::array<bool, 256> table{};
   for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+  for (std::size_t c = 0x80; c < 0x100; ++c) table[c] = true;
   table['"'] = table['\\'] = true;
   return table;
 }();
+
+// The coefficient that a member named by one letter stands for, by the
+// letter: its index in kCoefficientColumns, or -1.
+constexpr std::array<int, 256> kCoefficientOfLetter = [] {
+  std::array<int, 256> table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+    table[static_cast<unsigned char>(kCoefficientColumns[i][0])] = static_cast<int>(i);
+  }
+  return table;
+}();
+static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
+                          [](std::string_view name) { return name.size() == 1; }));
 
 enum class TokenKind {
   kBeginObject,
@@ -82,13 +97,24 @@ std::string_view TokenName(TokenKind kind) {
   return {};
 }
 
+// The tokens of one byte, by the byte; kBroken for the other bytes.
+constexpr std::array<TokenKind, 256> kOneByteTokens = [] {
+  std::array<TokenKind, 256> table{};
+  table.fill(TokenKind::kBroken);
+  table['{'] = TokenKind::kBeginObject;
+  table['}'] = TokenKind::kEndObject;
+  table['['] = TokenKind::kBeginArray;
+  table[']'] = TokenKind::kEndArray;
+  table[':'] = TokenKind::kColon;
+  table[','] = TokenKind::kComma;
+  return table;
+}();
+
+// One token; JsonTokens tells where the last one ends.
 struct Token {
   TokenKind kind;
-  std::size_t begin;              // offset of its first byte
-  std::size_t column;             // its last byte's; for kEnd and kBroken, where the fault is
-  bool escaped = false;           // a string with a backslash in it
-  const char* problem = nullptr;  // what is wrong, for kBroken
-  int control_character = -1;     // or the control character that is
+  bool escaped;       // a string with a backslash in it
+  std::size_t begin;  // offset of its first byte
 };
 
 // Names of the control characters, for the text that asks for their escape.
@@ -112,15 +138,13 @@ std::string DescribeControlCharacter(int c) {
   return text;
 }
 
-std::string DescribeProblem(const Token& token) {
-  if (token.control_character >= 0) return DescribeControlCharacter(token.control_character);
-  return token.problem;
-}
-
 // Cuts a line into JSON tokens, left to right, one token a call.
 class JsonTokens {
  public:
-  explicit JsonTokens(std::string_view line) : line_(line) {}
+  explicit JsonTokens(std::string_view line) : line_(line) {
+    const std::size_t last_quote = line.rfind('"');
+    last_quote_ = last_quote == std::string_view::npos ? 0 : last_quote;
+  }
 
   // The first token. A line may open with a UTF-8 byte-order mark; one that
   // opens with the mark's first byte must hold all of it.
@@ -133,25 +157,83 @@ class JsonTokens {
     return Next();
   }
 
-  Token Next() {
-    while (at_ < line_.size() && IsJsonSpace(line_[at_])) ++at_;
-    if (at_ == line_.size()) return {TokenKind::kEnd, at_, at_ + 1};
+  // Inlined where it is called: a line is mostly short tokens, and a call
+  // for each would cost more than reading it.
+  [[gnu::always_inline]] Token Next() {
+    SkipSpace();
+    if (at_ == line_.size()) return Made(TokenKind::kEnd, at_, at_ + 1);
     const std::size_t begin = at_++;
+    const char c = line_[begin];
+    if (c == '"') return String(begin);
+    const TokenKind kind = kOneByteTokens[static_cast<unsigned char>(c)];
+    if (kind != TokenKind::kBroken) return Made(kind, begin, at_);
+    return Word(begin);
+  }
+
+  // Takes the one-byte token `c` when it comes next; true if it did.
+  [[gnu::always_inline]] bool Take(char c) {
+    if (!At(c)) {
+      SkipSpace();
+      if (!At(c)) return false;
+    }
+    column_ = ++at_;
+    return true;
+  }
+
+  // The column of the last token's last byte; for kEnd and kBroken, the
+  // column of the fault.
+  std::size_t Column() const { return column_; }
+
+  // The last token's text, when it is a string: between its quotes, escapes
+  // as they stand.
+  std::string_view Inside(const Token& token) const {
+    return {line_.data() + token.begin + 1, column_ - token.begin - 2};
+  }
+
+  std::string_view Text(const Token& token) const {
+    return {line_.data() + token.begin, column_ - token.begin};
+  }
+
+  // What is wrong at the last kBroken token.
+  std::string Problem() const {
+    if (control_character_ >= 0) return DescribeControlCharacter(control_character_);
+    return problem_;
+  }
+
+  // True when a string held bytes beyond ASCII: the scan does not check
+  // that they form UTF-8.
+  bool SawNonAscii() const { return saw_non_ascii_; }
+
+  // True when a number character follows the token at once.
+  bool RunsOn() const {
+    if (column_ == line_.size()) return false;
+    const char c = line_[column_];
+    return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+  }
+
+ private:
+  Token Made(TokenKind kind, std::size_t begin, std::size_t column, bool escaped = false) {
+    column_ = column;
+    return {kind, escaped, begin};
+  }
+
+  // The fault is at `offset`, or at the line's end when that is past it.
+  Token Broken(std::size_t offset, const char* problem) {
+    problem_ = problem;
+    return Made(TokenKind::kBroken, offset, offset + 1);
+  }
+
+  bool At(char c) const { return at_ < line_.size() && line_[at_] == c; }
+  bool AtDigit() const { return at_ < line_.size() && IsDigit(line_[at_]); }
+  void SkipDigits() {
+    std::size_t at = at_;
+    while (at < line_.size() && IsDigit(line_[at])) ++at;
+    at_ = at;
+  }
+
+  // A token that starts with a letter or a digit, or no token at all.
+  [[gnu::noinline]] Token Word(std::size_t begin) {
     switch (line_[begin]) {
-      case '{':
-        return {TokenKind::kBeginObject, begin, at_};
-      case '}':
-        return {TokenKind::kEndObject, begin, at_};
-      case '[':
-        return {TokenKind::kBeginArray, begin, at_};
-      case ']':
-        return {TokenKind::kEndArray, begin, at_};
-      case ':':
-        return {TokenKind::kColon, begin, at_};
-      case ',':
-        return {TokenKind::kComma, begin, at_};
-      case '"':
-        return String(begin);
       case 't':
         return Literal(begin, "true", TokenKind::kTrue);
       case 'f':
@@ -164,39 +246,19 @@ class JsonTokens {
     }
   }
 
-  // A string token's text between its quotes, escapes as they stand.
-  std::string_view Inside(const Token& token) const {
-    return line_.substr(token.begin + 1, token.column - token.begin - 2);
-  }
-
-  std::string_view Text(const Token& token) const {
-    return line_.substr(token.begin, token.column - token.begin);
-  }
-
-  // True when a number character follows the token at once.
-  bool RunsOn(const Token& token) const {
-    if (token.column == line_.size()) return false;
-    const char c = line_[token.column];
-    return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-  }
-
- private:
-  // The fault is at `offset`, or at the line's end when that is past it.
-  static Token Broken(std::size_t offset, const char* problem) {
-    return {TokenKind::kBroken, offset, offset + 1, false, problem};
-  }
-
-  bool At(char c) const { return at_ < line_.size() && line_[at_] == c; }
-  bool AtDigit() const { return at_ < line_.size() && IsDigit(line_[at_]); }
-  void SkipDigits() {
-    while (AtDigit()) ++at_;
+  // The loops over bytes count in a local: the compiler cannot tell that
+  // the line's bytes do not overlap at_, and would store it at every byte.
+  void SkipSpace() {
+    std::size_t at = at_;
+    while (at < line_.size() && IsJsonSpace(line_[at])) ++at;
+    at_ = at;
   }
 
   Token Literal(std::size_t begin, std::string_view word, TokenKind kind) {
     for (std::size_t i = 1; i < word.size(); ++i, ++at_) {
       if (!At(word[i])) return Broken(at_, "invalid literal");
     }
-    return {kind, begin, at_};
+    return Made(kind, begin, at_);
   }
 
   // RFC 8259's number: -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?
@@ -226,7 +288,7 @@ class JsonTokens {
       }
       SkipDigits();
     }
-    return {TokenKind::kNumber, begin, at_};
+    return Made(TokenKind::kNumber, begin, at_);
   }
 
   // Four hex digits, then at_ past them; nothing on a fault, at_ at it.
@@ -239,47 +301,81 @@ class JsonTokens {
     return true;
   }
 
-  Token String(std::size_t begin) {
+  // Called for every string: its plain run of ASCII is skipped in a tight
+  // loop, the rest is looked at byte by byte.
+  [[gnu::always_inline]] Token String(std::size_t begin) {
+    bool escaped = false;
+    for (;;) {
+      std::size_t at = at_;
+      if (at <= last_quote_) {
+        // The line's last quote ends the run at the latest.
+        while (!kStopsString[static_cast<unsigned char>(line_[at])]) ++at;
+      } else {
+        while (at < line_.size() && !kStopsString[static_cast<unsigned char>(line_[at])]) ++at;
+      }
+      if (at == line_.size()) return Broken(at, "invalid string: missing closing quote");
+      const auto c = static_cast<unsigned char>(line_[at]);
+      at_ = at + 1;
+      if (c == '"') return Made(TokenKind::kString, begin, at_, escaped);
+      if (c >= 0x80) {
+        saw_non_ascii_ = true;
+      } else if (c == '\\') {
+        escaped = true;
+        if (const std::size_t fault = Escape(); fault != kNoFault) {
+          return Made(TokenKind::kBroken, fault, fault + 1);
+        }
+      } else {
+        control_character_ = c;
+        return Made(TokenKind::kBroken, at, at + 1);
+      }
+    }
+  }
+
+  static constexpr std::size_t kNoFault = std::string_view::npos;
+
+  // The offset of a fault, with what is wrong there.
+  std::size_t Fault(std::size_t offset, const char* problem) {
+    problem_ = problem;
+    return offset;
+  }
+
+  // Reads the escape that follows a backslash; returns kNoFault or where
+  // the escape is wrong.
+  [[gnu::noinline]] std::size_t Escape() {
+    constexpr const char* kForbidden = "invalid string: forbidden character after backslash";
     constexpr const char* kShortUnicode = "invalid string: '\\u' must be followed by 4 hex digits";
     constexpr const char* kLoneHigh =
         "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
-    bool escaped = false;
-    for (;;) {
-      while (at_ < line_.size() && !kStopsString[static_cast<unsigned char>(line_[at_])]) ++at_;
-      if (at_ == line_.size()) return Broken(at_, "invalid string: missing closing quote");
-      const char c = line_[at_++];
-      if (c == '"') return {TokenKind::kString, begin, at_, escaped};
-      if (c != '\\') {
-        Token control = Broken(at_ - 1, nullptr);
-        control.control_character = static_cast<unsigned char>(c);
-        return control;
-      }
-      escaped = true;
-      if (at_ == line_.size())
-        return Broken(at_, "invalid string: forbidden character after backslash");
-      const char kind = line_[at_++];
-      if (std::string_view("\"\\/bfnrt").find(kind) != std::string_view::npos) continue;
-      if (kind != 'u')
-        return Broken(at_ - 1, "invalid string: forbidden character after backslash");
-      int unit = 0;
-      if (!CodeUnit(unit)) return Broken(at_, kShortUnicode);
-      if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        return Broken(at_ - 1,
-                      "invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
-      }
-      if (unit < 0xD800 || unit > 0xDBFF) continue;
-      // A high surrogate: the low one must follow as the next escape.
-      if (!At('\\')) return Broken(at_, kLoneHigh);
-      ++at_;
-      if (!At('u')) return Broken(at_, kLoneHigh);
-      ++at_;
-      if (!CodeUnit(unit)) return Broken(at_, kShortUnicode);
-      if (unit < 0xDC00 || unit > 0xDFFF) return Broken(at_ - 1, kLoneHigh);
+    if (at_ == line_.size()) return Fault(at_, kForbidden);
+    const char kind = line_[at_++];
+    if (kind == '"' || kind == '\\' || kind == '/' || kind == 'b' || kind == 'f' || kind == 'n' ||
+        kind == 'r' || kind == 't') {
+      return kNoFault;
     }
+    if (kind != 'u') return Fault(at_ - 1, kForbidden);
+    int unit = 0;
+    if (!CodeUnit(unit)) return Fault(at_, kShortUnicode);
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return Fault(at_ - 1, "invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
+    }
+    if (unit < 0xD800 || unit > 0xDBFF) return kNoFault;
+    // A high surrogate: the low one must follow as the next escape.
+    if (!At('\\')) return Fault(at_, kLoneHigh);
+    ++at_;
+    if (!At('u')) return Fault(at_, kLoneHigh);
+    ++at_;
+    if (!CodeUnit(unit)) return Fault(at_, kShortUnicode);
+    if (unit < 0xDC00 || unit > 0xDFFF) return Fault(at_ - 1, kLoneHigh);
+    return kNoFault;
   }
 
   std::string_view line_;
   std::size_t at_ = 0;  // the next byte to read
+  std::size_t column_ = 0;
+  std::size_t last_quote_;  // the offset of the line's last '"', or 0
+  const char* problem_ = nullptr;
+  int control_character_ = -1;  // when the problem is one, its code
+  bool saw_non_ascii_ = false;
 };
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -393,8 +489,65 @@ class EquationReader {
       : tokens_(line), texts_(texts), why_(why) {}
 
   bool Read() {
-    Place place = Place::kValue;
-    for (Token token = tokens_.First();; token = tokens_.Next()) {
+    const Token first = tokens_.First();
+    // Anything but an object is refused here, with its reason.
+    if (first.kind != TokenKind::kBeginObject) return Value(first);
+    Open(false);
+    if (!Members()) return false;
+    const Token end = tokens_.Next();
+    if (end.kind != TokenKind::kEnd) return Unexpected(end, "end of input");
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+      if (!seen_[i]) texts_[i].clear();
+    }
+    return true;
+  }
+
+  bool SawNonAscii() const { return tokens_.SawNonAscii(); }
+
+ private:
+  // The members of the outer object, from just after its '{' to its '}'.
+  bool Members() {
+    Token token = tokens_.Next();
+    if (token.kind == TokenKind::kEndObject) return true;
+    for (;;) {
+      if (token.kind != TokenKind::kString) return Unexpected(token, "string literal");
+      if (!Key(token)) return false;
+      if (!tokens_.Take(':')) return Unexpected(tokens_.Next(), "':'");
+      if (!Value(tokens_.Next()) || !Nested()) return false;
+      if (tokens_.Take('}')) return true;
+      if (!tokens_.Take(',')) return Unexpected(tokens_.Next(), "'}'");
+      token = tokens_.Next();
+    }
+  }
+
+  // Where the walk through a nested value stands: what may come next.
+  enum class Place {
+    kValue,
+    kFirstKey,      // a key or '}', just after '{'
+    kKey,           // just after a ',' in an object
+    kFirstElement,  // a value or ']', just after '['
+    kAfterMember,   // ',' or '}'
+    kAfterElement,  // ',' or ']'
+  };
+
+  Place AfterValue() const {
+    return in_array_[depth_ - 1] ? Place::kAfterElement : Place::kAfterMember;
+  }
+
+  // The place after `token`, a value that was read.
+  Place After(const Token& token) const {
+    if (token.kind == TokenKind::kBeginObject) return Place::kFirstKey;
+    if (token.kind == TokenKind::kBeginArray) return Place::kFirstElement;
+    return AfterValue();
+  }
+
+  // Walks the value that a member of the outer object opened, if it opened
+  // one, up to its end: nothing in it is kept.
+  bool Nested() {
+    if (depth_ == 1) return true;
+    Place place = in_array_[depth_ - 1] ? Place::kFirstElement : Place::kFirstKey;
+    while (depth_ > 1) {
+      const Token token = tokens_.Next();
       switch (place) {
         case Place::kFirstElement:
           if (token.kind == TokenKind::kEndArray) {
@@ -403,7 +556,8 @@ class EquationReader {
           }
           [[fallthrough]];
         case Place::kValue:
-          if (!Value(token, place)) return false;
+          if (!Value(token)) return false;
+          place = After(token);
           break;
         case Place::kFirstKey:
           if (token.kind == TokenKind::kEndObject) {
@@ -413,11 +567,7 @@ class EquationReader {
           [[fallthrough]];
         case Place::kKey:
           if (token.kind != TokenKind::kString) return Unexpected(token, "string literal");
-          if (!Key(token)) return false;
-          place = Place::kColon;
-          break;
-        case Place::kColon:
-          if (token.kind != TokenKind::kColon) return Unexpected(token, "':'");
+          if (!tokens_.Take(':')) return Unexpected(tokens_.Next(), "':'");
           place = Place::kValue;
           break;
         case Place::kAfterMember:
@@ -438,32 +588,9 @@ class EquationReader {
             return Unexpected(token, "']'");
           }
           break;
-        case Place::kAfterLine:
-          if (token.kind != TokenKind::kEnd) return Unexpected(token, "end of input");
-          for (std::size_t i = 0; i < texts_.size(); ++i) {
-            if (!seen_[i]) texts_[i].clear();
-          }
-          return true;
       }
     }
-  }
-
- private:
-  // What the next token may be.
-  enum class Place {
-    kValue,
-    kFirstKey,  // a key or '}', just after '{'
-    kKey,       // just after a ',' in an object
-    kColon,
-    kFirstElement,  // a value or ']', just after '['
-    kAfterMember,   // ',' or '}'
-    kAfterElement,  // ',' or ']'
-    kAfterLine,     // the line's end, after the outer object
-  };
-
-  Place AfterValue() const {
-    if (depth_ == 0) return Place::kAfterLine;
-    return in_array_[depth_ - 1] ? Place::kAfterElement : Place::kAfterMember;
+    return true;
   }
 
   Place Close() {
@@ -471,16 +598,17 @@ class EquationReader {
     return AfterValue();
   }
 
-  bool Reject(std::string why) {
+  // The paths that reject stay out of the way of the reading.
+  [[gnu::cold]] bool Reject(std::string why) {
     why_ = std::move(why);
     return false;
   }
 
   // A fault in the JSON text at `token`, with what may stand there.
-  bool Unexpected(const Token& token, std::string_view expected) {
-    std::string why = "invalid JSON at column " + std::to_string(token.column) + ": ";
+  [[gnu::cold]] bool Unexpected(const Token& token, std::string_view expected) {
+    std::string why = "invalid JSON at column " + std::to_string(tokens_.Column()) + ": ";
     if (token.kind == TokenKind::kBroken) {
-      why += DescribeProblem(token);
+      why += tokens_.Problem();
     } else {
       why.append("unexpected ").append(TokenName(token.kind));
     }
@@ -495,48 +623,45 @@ class EquationReader {
   // A value other than a string (of the given kind) is wrong as the line
   // itself or where a coefficient text belongs; elsewhere it is ignored.
   bool NonString(std::string_view kind) {
-    if (depth_ == 0) return Reject("expected a JSON object, found " + std::string(kind));
-    if (AtCoefficient()) {
-      return Reject("member \"" +
-                    std::string(kCoefficientColumns[static_cast<std::size_t>(member_)]) + "\" is " +
-                    std::string(kind) + ", not a string");
-    }
-    return true;
+    return (depth_ > 1 || (depth_ == 1 && member_ < 0)) || RejectNonString(kind);
   }
 
-  bool Value(const Token& token, Place& place) {
+  [[gnu::cold]] bool RejectNonString(std::string_view kind) {
+    if (depth_ == 0) return Reject("expected a JSON object, found " + std::string(kind));
+    return Reject("member \"" +
+                  std::string(kCoefficientColumns[static_cast<std::size_t>(member_)]) + "\" is " +
+                  std::string(kind) + ", not a string");
+  }
+
+  // A value where one may stand: the line itself, a member's value, or
+  // anything nested in a member.
+  [[gnu::always_inline]] bool Value(const Token& token) {
     switch (token.kind) {
       case TokenKind::kBeginObject:
-        place = Place::kFirstKey;
-        return depth_ == 0 ? Open(false) : NonString("an object") && Open(false);
+        return NonString("an object") && Open(false);
       case TokenKind::kBeginArray:
-        place = Place::kFirstElement;
         return NonString("an array") && Open(true);
       case TokenKind::kString:
-        if (AtCoefficient()) {
+        if (!AtCoefficient()) return NonString("a string");
+        if (token.escaped) {
           Unescape(tokens_.Inside(token), texts_[static_cast<std::size_t>(member_)]);
-          member_ = -1;
-        } else if (!NonString("a string")) {
-          return false;
+        } else {
+          texts_[static_cast<std::size_t>(member_)].assign(tokens_.Inside(token));
         }
-        break;
+        member_ = -1;
+        return true;
       case TokenKind::kNumber:
-        if (!Number(token)) return false;
-        break;
+        return Number(token);
       case TokenKind::kTrue:
       case TokenKind::kFalse:
-        if (!NonString("a boolean")) return false;
-        break;
+        return NonString("a boolean");
       case TokenKind::kNull:
-        if (!NonString("null")) return false;
-        break;
+        return NonString("null");
       case TokenKind::kBroken:
         return Unexpected(token, {});
       default:
         return Unexpected(token, "'[', '{', or a literal");
     }
-    place = AfterValue();
-    return true;
   }
 
   bool Open(bool array) {
@@ -554,26 +679,24 @@ class EquationReader {
   // number that is read.
   bool Number(const Token& token) {
     const bool read = depth_ == 0 || AtCoefficient();
-    if ((read || tokens_.RunsOn(token)) && BeyondDoubleRange(tokens_.Text(token))) {
+    if ((read || tokens_.RunsOn()) && BeyondDoubleRange(tokens_.Text(token))) {
       return Reject(DescribeOutOfRange(token.begin + 1, tokens_.Text(token)));
     }
     return NonString("a number");
   }
 
+  // A key of the outer object.
   bool Key(const Token& token) {
-    if (depth_ != 1) return true;
     std::string_view name = tokens_.Inside(token);
     if (token.escaped) {
       Unescape(name, unescaped_name_);
       name = unescaped_name_;
     }
-    member_ = -1;
-    for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-      if (name != kCoefficientColumns[i]) continue;
-      if (seen_[i]) return Reject("member \"" + std::string(name) + "\" appears twice");
-      seen_[i] = true;
-      member_ = static_cast<int>(i);
-    }
+    member_ = name.size() == 1 ? kCoefficientOfLetter[static_cast<unsigned char>(name[0])] : -1;
+    if (member_ < 0) return true;
+    const auto index = static_cast<std::size_t>(member_);
+    if (seen_[index]) return Reject("member \"" + std::string(name) + "\" appears twice");
+    seen_[index] = true;
     return true;
   }
 
@@ -581,20 +704,27 @@ class EquationReader {
   CoefficientTexts& texts_;
   std::string& why_;
   std::size_t depth_ = 0;
-  std::array<bool, kMaxNesting> in_array_{};  // by level, from the outer object's
-  int member_ = -1;                           // the index of the coefficient whose value comes next
+  // Whether each level, from the outer object's on, is an array.
+  std::bitset<kMaxNesting> in_array_;
+  int member_ = -1;  // the index of the coefficient whose value comes next
   std::array<bool, 4> seen_{};
-  std::string unescaped_name_;
+  std::string unescaped_name_;  // a key's, when it holds escapes
 };
 
 }  // namespace
 
 bool ReadEquationLine(std::string_view line, CoefficientTexts& texts, std::string& why) {
+  EquationReader reader(line, texts, why);
+  const bool read = reader.Read();
+  // A byte that is no text is told before any fault of the JSON. The scan
+  // finds no JSON in a NUL byte nor in a byte beyond ASCII outside strings,
+  // so a line it reads has them, if at all, inside strings.
+  if (read && !reader.SawNonAscii()) return true;
   if (const auto fault = FindTextFault(line)) {
     why = DescribeTextFault(*fault);
     return false;
   }
-  return EquationReader(line, texts, why).Read();
+  return read;
 }
 
 }  // namespace cubic::batch
