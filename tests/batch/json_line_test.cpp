@@ -209,6 +209,8 @@ const RejectCase kRejectCases[] = {
     {"InvalidUtf8AfterBrokenJson", "{\"A\" \"1\xFF\"}", "invalid UTF-8 at column 8"},
     {"NulInAString", std::string("{\"A\": \"1\0\"}", 11), "NUL byte at column 9"},
     {"NulAtTheStart", std::string("\0{}", 3), "NUL byte at column 1"},
+    {"NulAfterTheObject", std::string("{\"A\":\"1\"}\0", 10), "NUL byte at column 10"},
+    {"InvalidUtf8InAnIgnoredName", "{\"\xC3\xA9\xC3\":1}", "invalid UTF-8 at column 5"},
     // Depth.
     {"NestingOverTheLimit", Nested(kMaxNesting + 1), "nesting deeper than 100 levels"},
     {"MillionOpenBrackets", std::string(1'000'000, '['), "expected a JSON object, found an array"},
