@@ -6,7 +6,8 @@
 //   accepted (nlohmann is given them as 0);
 // - a coefficient that appears twice is refused (nlohmann keeps the last);
 // - nesting deeper than kMaxNesting levels is refused;
-// - a NUL byte is refused (nlohmann ends the input there).
+// - a byte that is no text is refused before anything else, the first of
+//   them, as FindTextFault tells (nlohmann ends the input at a NUL byte).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "solver/field_names.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tools/json_line.h"
+#include "tools/text_check.h"
 
 namespace cubic::fuzz {
 namespace {
@@ -130,8 +132,10 @@ void CheckLine(std::string_view line) {
   const bool accepted = batch::ReadEquationLine(line, texts, why);
   const std::string shown = Escaped(line) + " -> " + (accepted ? "accepted" : why);
   Check(accepted == why.empty(), "a reason without a rejection, or none with one", shown);
-  if (line.find('\0') != std::string_view::npos) {
-    Check(!accepted && why.starts_with("NUL byte at column "), "a NUL byte let through", shown);
+  // Bytes that are no text are told first, the first of them.
+  if (const auto fault = batch::FindTextFault(line)) {
+    Check(!accepted && why == batch::DescribeTextFault(*fault), "a byte that is no text let by",
+          shown);
     return;
   }
 
