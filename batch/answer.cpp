@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "batch/equation_line.h"
+#include "batch/json_line.h"
 #include "batch/text_check.h"
 #include "solver/failures.h"
 #include "solver/solve_equation.h"

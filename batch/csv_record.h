@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/equation_line.h"
+#include "batch/json_line.h"
 
 namespace cubic::batch {
 

@@ -30,6 +30,7 @@ declare -A dictionary=(
   [parse_number]=number.dict
   [solve_request]=number.dict
   [batch_input]=json.dict
+  [json_line]=json.dict
   [csv_input]=csv.dict
 )
 
@@ -77,7 +78,7 @@ report() {  # TARGET PROGRAM LOG STATUS
 }
 
 failed=()
-for target in parse_number solve_request batch_input csv_input; do
+for target in parse_number solve_request batch_input csv_input json_line; do
   program=build/fuzz/tests/fuzz/fuzz_$target
   corpus=build/fuzz/corpus/$target
   artifacts=build/fuzz/artifacts/$target

@@ -1,0 +1,178 @@
+// The reading of one JSON line on arbitrary bytes, against nlohmann-json as
+// the reference: the line is accepted exactly when nlohmann reads it as an
+// object whose members "A" to "D" are strings, and then with the same four
+// texts. The reader differs from nlohmann where it means to, and only there:
+// - numbers that are not read are never converted, so any size of them is
+//   accepted (nlohmann is given them as 0);
+// - a coefficient that appears twice is refused (nlohmann keeps the last);
+// - nesting deeper than kMaxNesting levels is refused;
+// - a byte that is no text is refused before anything else, the first of
+//   them, as FindTextFault tells (nlohmann ends the input at a NUL byte).
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "solver/field_names.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "batch/json_line.h"
+#include "batch/text_check.h"
+
+namespace cubic::fuzz {
+namespace {
+
+using Json = nlohmann::json;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsNumberCharacter(char c) {
+  return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+// True when `text` is one JSON number and nothing else.
+bool IsJsonNumber(std::string_view text) {
+  std::size_t at = 0;
+  const auto digits = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    return at > start;
+  };
+  if (at < text.size() && text[at] == '-') ++at;
+  if (at < text.size() && text[at] == '0') {
+    ++at;
+  } else if (!digits()) {
+    return false;
+  }
+  if (at < text.size() && text[at] == '.' && (++at, !digits())) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    if (!digits()) return false;
+  }
+  return at == text.size();
+}
+
+// The line with every number outside strings written as 0, where the number
+// characters standing there form one JSON number; other runs of them stay,
+// broken as they are.
+std::string WithNumbersAsZero(std::string_view line) {
+  std::string zeroed;
+  bool in_string = false;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    if (in_string || (c != '-' && !IsDigit(c))) {
+      zeroed += c;
+      if (in_string && c == '\\' && at + 1 < line.size()) {
+        zeroed += line[++at];
+      } else if (c == '"') {
+        in_string = !in_string;
+      }
+      continue;
+    }
+    std::size_t end = at;
+    while (end < line.size() && IsNumberCharacter(line[end])) ++end;
+    const std::string_view run = line.substr(at, end - at);
+    zeroed += IsJsonNumber(run) ? std::string_view("0") : run;
+    at = end - 1;
+  }
+  return zeroed;
+}
+
+// What nlohmann's events tell of the outer object beyond its value: the
+// deepest nesting, and whether a coefficient's name comes twice.
+class Shape : public nlohmann::json_sax<Json> {
+ public:
+  std::size_t deepest = 0;
+  bool repeated_coefficient = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Open(); }
+  bool start_array(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& name) override {
+    if (depth_ != 1) return true;
+    for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+      if (name != kCoefficientColumns[i]) continue;
+      repeated_coefficient = repeated_coefficient || seen_[i];
+      seen_[i] = true;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool Open() {
+    deepest = std::max(deepest, ++depth_);
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  std::array<bool, 4> seen_{};
+};
+
+void CheckLine(std::string_view line) {
+  batch::CoefficientTexts texts;
+  std::string why;
+  const bool accepted = batch::ReadEquationLine(line, texts, why);
+  const std::string shown = Escaped(line) + " -> " + (accepted ? "accepted" : why);
+  Check(accepted == why.empty(), "a reason without a rejection, or none with one", shown);
+  // Bytes that are no text are told first, the first of them.
+  if (const auto fault = batch::FindTextFault(line)) {
+    Check(!accepted && why == batch::DescribeTextFault(*fault), "a byte that is no text let by",
+          shown);
+    return;
+  }
+
+  const std::string zeroed = WithNumbersAsZero(line);
+  const Json object = Json::parse(zeroed, nullptr, false);
+  bool reference = object.is_object();
+  for (std::size_t i = 0; i < texts.size() && reference; ++i) {
+    const auto member = object.find(std::string(kCoefficientColumns[i]));
+    reference = member == object.end() || member->is_string();
+  }
+  if (!reference) {
+    Check(!accepted, "accepted a line the reference refuses", shown);
+    return;
+  }
+  Shape shape;
+  Json::sax_parse(zeroed, &shape);
+  const bool too_deep = shape.deepest > batch::kMaxNesting;
+  if (shape.repeated_coefficient || too_deep) {
+    // The reference keeps the last of two members of one name, and its
+    // kind: the reader may have refused the first one already.
+    Check(!accepted, "a coefficient read twice, or nesting beyond the limit", shown);
+    return;
+  }
+  Check(accepted, "refused a line the reference reads", shown);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string name(kCoefficientColumns[i]);
+    Check(texts[i] == object.value(name, std::string()), "another text than the reference's",
+          shown + " at " + name);
+  }
+}
+
+}  // namespace
+}  // namespace cubic::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  cubic::fuzz::CheckLine(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
