@@ -146,9 +146,12 @@ void CheckRows(const std::string& input) {
   try {
     output = Run(input, 65536, batch::Format::kJsonLines, &rejected);
   } catch (const batch::IoError&) {
-    // Refused as a whole: only an input that starts like UTF-16.
-    const bool utf16 = input.starts_with("\xFF\xFE") || input.starts_with("\xFE\xFF") ||
-                       (input.size() >= 2 && (input[0] == '\0') != (input[1] == '\0'));
+    // Refused as a whole: only an input that starts like UTF-16, after the
+    // UTF-8 byte-order mark that the line reader drops.
+    std::string_view start = input;
+    if (start.starts_with("\xEF\xBB\xBF")) start.remove_prefix(3);
+    const bool utf16 = start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF") ||
+                       (start.size() >= 2 && (start[0] == '\0') != (start[1] == '\0'));
     Check(utf16, "an input refused as a whole that is no UTF-16", input);
     return;
   }
