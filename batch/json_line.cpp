@@ -6,8 +6,8 @@
 #include <charconv>
 #include <system_error>
 
-#include "solver/field_names.h"
 #include "batch/text_check.h"
+#include "solver/field_names.h"
 
 // The line is read in two layers: JsonTokens cuts it into tokens and checks
 // each one's form; EquationReader walks the tokens as the JSON grammar allows

@@ -16,10 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "solver/field_names.h"
-#include "tests/fuzz/fuzz_check.h"
 #include "batch/json_line.h"
 #include "batch/text_check.h"
+#include "solver/field_names.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace cubic::fuzz {
 namespace {
