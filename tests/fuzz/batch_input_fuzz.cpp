@@ -18,6 +18,7 @@
 #include "solver/field_names.h"
 #include "tests/batch/string_streams.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/json_numbers.h"
 #include "tests/fuzz/number_grammar.h"
 
 namespace cubic::fuzz {
@@ -69,27 +70,7 @@ constexpr std::string_view kArithmeticFailures[][2] = {
 // line's numbers stand only where nothing is read, and nlohmann refuses
 // those beyond the double range.
 Json ParseEquation(std::string_view text) {
-  std::string zeroed;
-  bool in_string = false;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    const bool starts_number = !in_string && (c == '-' || (c >= '0' && c <= '9'));
-    if (!starts_number) {
-      zeroed += c;
-      if (in_string && c == '\\' && at + 1 < text.size()) {
-        zeroed += text[++at];
-      } else if (c == '"') {
-        in_string = !in_string;
-      }
-      continue;
-    }
-    while (at + 1 < text.size() &&
-           std::string_view("0123456789+-.eE").find(text[at + 1]) != std::string_view::npos) {
-      ++at;
-    }
-    zeroed += '0';
-  }
-  return Json::parse(zeroed, nullptr, false);
+  return Json::parse(WithNumbersAsZero(text), nullptr, false);
 }
 
 void CheckSolvedRow(const Json& row, const InputLine& line) {
