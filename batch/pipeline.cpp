@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/answer.h"
+#include "batch/give_back.h"
 #include "batch/record_reader.h"
 #include "batch/worker_thread.h"
 #include "solver/extended.h"
@@ -69,7 +70,7 @@ struct Block {
 
   // Drops the rows, so that the block is answered again.
   void ForgetRows() {
-    rows = std::string();
+    GiveBack(rows);
     rejected = 0;
     failure = nullptr;
   }
@@ -78,7 +79,7 @@ struct Block {
   // short.
   void Clear(bool give_back_storage) {
     if (give_back_storage) {
-      *this = Block();
+      GiveBack(*this);
       return;
     }
     bytes.clear();
@@ -280,7 +281,7 @@ class BlockPool {
     }
     if (!memory_short_) GoOnAlone();
     output_.Write(rows);
-    rows = std::string();
+    GiveBack(rows);
     if (!answerer_.AnswerWithinMemory(record, rows)) ++rejected;
   }
 
