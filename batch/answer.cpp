@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "batch/give_back.h"
 #include "batch/json_line.h"
 #include "batch/text_check.h"
 #include "solver/failures.h"
@@ -77,7 +78,7 @@ bool RecordAnswerer::Answer(const Record& record, std::string& out) {
   // The fields hold copies now; a long text's storage is given back before
   // its row takes more.
   for (std::string& text : coefficients_) {
-    if (text.capacity() > kLongText) text = std::string();
+    if (text.capacity() > kLongText) GiveBack(text);
   }
   writer_.Solved(out, fields_, solved ? nullptr : &failure_);
   return true;
@@ -90,10 +91,10 @@ bool RecordAnswerer::AnswerWithinMemory(const Record& record, std::string& out) 
   } catch (const std::bad_alloc&) {
     // Give back what this record took, then say so in its row.
     out.resize(start);
-    coefficients_ = CoefficientTexts();
-    fields_ = FieldTexts();
-    failure_ = Failure();
-    why_ = std::string();
+    GiveBack(coefficients_);
+    GiveBack(fields_);
+    GiveBack(failure_);
+    GiveBack(why_);
     return Reject(record, "too long to hold in memory", out);
   }
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "batch/give_back.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -35,7 +37,7 @@ void LineReader::Keep(std::string_view piece) {
   if (skipped_ != Skip::kNone) return;
   if (spanning_.size() + piece.size() > max_line_bytes_) {
     skipped_ = Skip::kTooLong;
-    spanning_ = std::string();
+    GiveBack(spanning_);
     return;
   }
   try {
@@ -50,13 +52,13 @@ void LineReader::Keep(std::string_view piece) {
   // Under a memory limit: the line is skipped and told as such, the run
   // goes on with the next one.
   skipped_ = Skip::kUnheld;
-  spanning_ = std::string();
+  GiveBack(spanning_);
 }
 
 bool LineReader::Next(Line& line) {
   // A long line's storage is given back rather than kept for the next.
   if (spanning_.capacity() > kBlockBytes) {
-    spanning_ = std::string();
+    GiveBack(spanning_);
   } else {
     spanning_.clear();
   }

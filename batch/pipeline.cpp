@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/answer.h"
+#include "batch/give_back.h"
 #include "batch/record_reader.h"
 #include "batch/worker_thread.h"
 #include "solver/extended.h"
@@ -69,7 +70,7 @@ struct Block {
 
   // Drops the rows, so that the block is answered again.
   void ForgetRows() {
-    rows = std::string();
+    GiveBack(rows);
     rejected = 0;
     failure = nullptr;
   }
@@ -78,7 +79,7 @@ struct Block {
   // short.
   void Clear(bool give_back_storage) {
     if (give_back_storage) {
-      *this = Block();
+      GiveBack(*this);
       return;
     }
     bytes.clear();
@@ -139,7 +140,9 @@ class BlockPool {
   }
 
   // Hands the block being filled, if it holds records, to the workers;
-  // when the ring is full, writes the oldest block.
+  // when the ring is full, writes the oldest block. Alone, this thread
+  // writes every block at once, as one thread with its one block does, so
+  // that no more records are held than there.
   void Queue() {
     Block& block = Filling();
     if (block.entries.empty()) return;
@@ -149,7 +152,11 @@ class BlockPool {
       ++queued_;
     }
     work_ready_.notify_one();
-    if (queued_ - written_ == ring_.size()) WriteNext();
+    if (memory_short_) {
+      while (written_ < queued_) WriteNext();
+    } else if (queued_ - written_ == ring_.size()) {
+      WriteNext();
+    }
   }
 
   // Writes the rows of every record taken so far. After a failure it
@@ -166,13 +173,15 @@ class BlockPool {
   }
 
   // Where memory runs short outside the pool (a long line read): the
-  // workers end and every row so far is written, once. Returns false when
-  // that was done before.
+  // workers end and every row so far is written, which gives back the
+  // storage of the blocks. Returns false when there was nothing to give
+  // back.
   bool FreeMemory() {
-    if (memory_short_) return false;
-    GoOnAlone();
+    const bool workers_ended = !memory_short_;
+    if (workers_ended) GoOnAlone();
+    const std::size_t written = written_;
     WriteAll();
-    return true;
+    return workers_ended || written_ != written;
   }
 
   std::size_t Rejected() const { return rejected_; }
@@ -280,7 +289,7 @@ class BlockPool {
     }
     if (!memory_short_) GoOnAlone();
     output_.Write(rows);
-    rows = std::string();
+    GiveBack(rows);
     if (!answerer_.AnswerWithinMemory(record, rows)) ++rejected;
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "batch/give_back.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -68,7 +70,7 @@ bool RecordReader::NextCsv(Record& record) {
 }
 
 void RecordReader::GatherQuotedLines(Record& record) {
-  if (joined_.capacity() > kMaxLineBytes / 16) joined_ = std::string();
+  if (joined_.capacity() > kMaxLineBytes / 16) GiveBack(joined_);
   bool inside_quotes = true;
   try {
     joined_.assign(line_.text);
@@ -92,7 +94,7 @@ void RecordReader::GatherQuotedLines(Record& record) {
     record.skipped = Skip::kUnheld;
   }
   if (record.skipped != Skip::kNone) {
-    joined_ = std::string();
+    GiveBack(joined_);
     record.text = {};
   } else {
     record.text = joined_;

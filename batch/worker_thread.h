@@ -16,7 +16,9 @@ std::size_t AvailableProcessors();
 // space ("ulimit -v"), makes every thread allocate from one heap. The C
 // library gives each thread a heap of its own, which reserves a large
 // share of the limit and keeps it after the thread ends; memory that the
-// workers free must be there for the thread that answers alone.
+// workers free must be there for the thread that answers alone. Storage
+// of more than a few pages is mapped on its own there, so that what the
+// workers held goes back whole once they end.
 void ShareOneHeapUnderAddressLimit();
 
 // A thread that runs one function and is joined when the object goes. Its

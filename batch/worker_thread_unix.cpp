@@ -27,6 +27,13 @@ void ShareOneHeapUnderAddressLimit() {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
     mallopt(M_ARENA_MAX, 1);
+    // In the heap, storage that the workers freed stays as holes below what
+    // lives on, and the heap's end does not come down: the thread left
+    // alone would lack room that one thread has. A mapping is unmapped
+    // whole when freed. A size set here also keeps the C library from
+    // raising it as large blocks are freed, which would move them back
+    // into the heap.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024);
   }
 }
 

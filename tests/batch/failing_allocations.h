@@ -1,6 +1,6 @@
 // Allocations that fail on purpose, on every thread: the batch tests
 // replace the global operator new so that memory can run short at a chosen
-// size.
+// size, or once a chosen amount is held.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,18 @@ class AllocationsFail {
   AllocationsFail(const AllocationsFail&) = delete;
   AllocationsFail& operator=(const AllocationsFail&) = delete;
   ~AllocationsFail();
+};
+
+// While it lives, an allocation throws std::bad_alloc when the bytes taken
+// since it began, and not yet given back, would exceed `bytes`: a limit of
+// memory as the whole process meets it, where storage that some part keeps
+// is missing for every other.
+class MemoryBudget {
+ public:
+  explicit MemoryBudget(std::size_t bytes);
+  MemoryBudget(const MemoryBudget&) = delete;
+  MemoryBudget& operator=(const MemoryBudget&) = delete;
+  ~MemoryBudget();
 };
 
 }  // namespace cubic::batch::testing

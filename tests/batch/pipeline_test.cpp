@@ -286,11 +286,17 @@ class FailingWriter final : public RowWriter {
 
 constexpr std::size_t kNoLimit = SIZE_MAX;
 
+// A D as long as a line that one thread answers within kBudgetForLongD and
+// that is read past the blocks' size, so that it is answered alone.
+const std::string kLongD(1000 * 1000, '7');
+constexpr std::size_t kBudgetForLongD = 6000 * 1000;
+
 struct FailureCase {
   const char* name;
   std::size_t read_bytes;       // the source fails after so many bytes
   std::size_t written_bytes;    // the sink fails after so many bytes
   std::size_t allocation_size;  // allocations of this size or more fail
+  std::size_t memory_budget;    // allocations fail beyond so many bytes held
   const char* marked_d;         // the D of one equation near the middle
   const char* message;          // what the run throws; empty: it ends
   const char* row;              // a row the output must hold
@@ -299,18 +305,26 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 const FailureCase kFailureCases[] = {
-    {"ReadFailsAtOnce", 0, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
-    {"ReadFailsAfter64KiB", 64 * 1024, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
-    {"ReadFailsAfter1MB", 1000 * 1000, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
-    {"ReadFailsMidLine", 500'017, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
-    {"WriteFailsAtOnce", kNoLimit, 0, kNoLimit, "2", "cannot write the output", ""},
-    {"WriteFailsAfter3MB", kNoLimit, 3'000'001, kNoLimit, "2", "cannot write the output", ""},
-    {"AnsweringFails", kNoLimit, kNoLimit, kNoLimit, "fail", "the writer failed", ""},
-    {"AnsweringRunsOutOfMemory", kNoLimit, kNoLimit, kNoLimit, "no memory", "",
-     "too long to hold in memory"},
-    {"BlocksFindNoMemory", kNoLimit, kNoLimit, 100 * 1000, "2", "", ""},
-    {"ReadFailsWhileBlocksFindNoMemory", 1000 * 1000, kNoLimit, 100 * 1000, "2",
+    {"ReadFailsAtOnce", 0, kNoLimit, kNoLimit, kNoLimit, "2", "cannot read standard input", ""},
+    {"ReadFailsAfter64KiB", 64 * 1024, kNoLimit, kNoLimit, kNoLimit, "2",
      "cannot read standard input", ""},
+    {"ReadFailsAfter1MB", 1000 * 1000, kNoLimit, kNoLimit, kNoLimit, "2",
+     "cannot read standard input", ""},
+    {"ReadFailsMidLine", 500'017, kNoLimit, kNoLimit, kNoLimit, "2", "cannot read standard input",
+     ""},
+    {"WriteFailsAtOnce", kNoLimit, 0, kNoLimit, kNoLimit, "2", "cannot write the output", ""},
+    {"WriteFailsAfter3MB", kNoLimit, 3'000'001, kNoLimit, kNoLimit, "2", "cannot write the output",
+     ""},
+    {"AnsweringFails", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "fail", "the writer failed", ""},
+    {"AnsweringRunsOutOfMemory", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "no memory", "",
+     "too long to hold in memory"},
+    {"BlocksFindNoMemory", kNoLimit, kNoLimit, 100 * 1000, kNoLimit, "2", "", ""},
+    {"ReadFailsWhileBlocksFindNoMemory", 1000 * 1000, kNoLimit, 100 * 1000, kNoLimit, "2",
+     "cannot read standard input", ""},
+    // Storage that the blocks or the workers keep once memory ran short
+    // is missing for the long line, which one thread answers.
+    {"LongLineWithinWhatOneThreadNeeds", kNoLimit, kNoLimit, kNoLimit, kBudgetForLongD,
+     kLongD.c_str(), "", "\"D\":\"7777777"},
 };
 
 // Many blocks of equations, with the marked one in the middle.
@@ -337,6 +351,7 @@ FailureRun RunFailing(const FailureCase& c, std::size_t jobs) {
   FailureRun run;
   try {
     const testing::AllocationsFail failing(c.allocation_size);
+    const testing::MemoryBudget budget(c.memory_budget);
     RunBatch(source, sink, FailingWriter(), settings);
   } catch (const std::exception& failure) {
     run.message = failure.what();
