@@ -243,22 +243,25 @@ class BlockPool {
   // here, after the rows before it.
   void WriteNext() {
     Block& block = ring_[written_ % ring_.size()];
-    bool worker_memory_short = false;
-    {
+    bool answer_here = false;
+    for (;;) {
       std::unique_lock lock(mutex_);
       answered_.wait(lock, [&block] { return block.state != Block::State::kTaken; });
-      worker_memory_short = worker_memory_short_;
-    }
-    // This block's rows too are answered again, alone.
-    if (worker_memory_short && !memory_short_) GoOnAlone();
-    bool answer_here = false;
-    {
-      std::lock_guard lock(mutex_);
+      if (worker_memory_short_ && !memory_short_) {
+        // This block's rows too are answered again, alone, once the
+        // workers have ended.
+        lock.unlock();
+        GoOnAlone();
+        continue;
+      }
+      // Claimed under the same lock that saw it untaken: a worker that
+      // took it in between would still be answering it.
       if (block.state == Block::State::kQueued) {
         if (taken_ == written_) ++taken_;
         block.state = Block::State::kTaken;
         answer_here = true;
       }
+      break;
     }
     if (answer_here) AnswerHere(block);
     output_.Write(block.rows);
