@@ -1,5 +1,7 @@
 #include "solver/solve_equation.h"
 
+#include <array>
+
 #include "solver/extended.h"
 #include "solver/read_field.h"
 #include "solver/solve_approximately.h"
@@ -39,11 +41,24 @@ void SolveFor(double a, EquationFields& fields) {
   SolveWithFlagsCleared(a, fields);
 }
 
-std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields) {
-  for (const Field coefficient : {Field::kA, Field::kB, Field::kC, Field::kD}) {
-    const std::string_view text = fields.Text(coefficient);
-    double value = 0;
-    switch (TryReadStored(text, value)) {
+void SolveReadCoefficients(const Coefficients& k, EquationFields& fields) {
+  // Reading raises no flag that a solver routine looks at, so clearing the
+  // flags after it leaves the state SolveEquation solves in.
+  ClearFloatingPointFlags();
+  if (k.a == 0) {
+    SolveLowerDegree(fields);
+    return;
+  }
+  SolveByCardano(fields, k);
+  SolveApproximately(fields, k);
+}
+
+std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields,
+                                                  Coefficients* read) {
+  std::array<double, 4> values{};  // A, B, C and D, the first four fields
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string_view text = fields.Text(static_cast<Field>(i));
+    switch (TryReadStored(text, values[i])) {
       case ReadOutcome::kStored:
         break;
       case ReadOutcome::kNotANumber:
@@ -52,6 +67,7 @@ std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields) 
         return std::make_unique<EOverflow>();
     }
   }
+  if (read != nullptr) *read = {values[0], values[1], values[2], values[3]};
   return nullptr;
 }
 

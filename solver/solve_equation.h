@@ -5,6 +5,7 @@
 
 #include "solver/equation_fields.h"
 #include "solver/failures.h"
+#include "solver/read_field.h"
 
 namespace cubic {
 
@@ -23,7 +24,14 @@ void SolveFor(double a, EquationFields& fields);
 // then stored) in that order before it computes or writes anything, so such a
 // failure leaves every field as it was: the first text that is no number
 // gives EConvertError, the first value beyond the double range EOverflow.
-// Null when all four read; the request may still fail later.
-std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields);
+// Null when all four read, with their values in `read` when it is given;
+// the request may still fail later.
+std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields,
+                                                  Coefficients* read = nullptr);
+
+// SolveEquation for coefficients that CoefficientReadFailure has just read
+// from `fields`: the same writes and failures, without parsing the four
+// texts a second time.
+void SolveReadCoefficients(const Coefficients& k, EquationFields& fields);
 
 }  // namespace cubic

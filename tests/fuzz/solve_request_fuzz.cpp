@@ -82,13 +82,18 @@ std::optional<Failure> Catching(Action&& action) {
   }
 }
 
-Outcome Solve(const Texts& start) {
+template <typename Request>
+Outcome Solve(const Texts& start, Request request) {
   RecordingFields fields(start);
   Outcome outcome;
-  outcome.failure = Catching([&] { SolveEquation(fields); });
+  outcome.failure = Catching([&] { request(fields); });
   outcome.texts = fields.All();
   outcome.written = fields.Written();
   return outcome;
+}
+
+Outcome Solve(const Texts& start) {
+  return Solve(start, [](EquationFields& fields) { SolveEquation(fields); });
 }
 
 constexpr std::string_view kFixedMessages[][2] = {
@@ -188,6 +193,11 @@ void CheckRequest(const Texts& start, char separator) {
     return;
   }
   Check(!told, "a failure told for coefficients that read", shown);
+  Coefficients read{};
+  CoefficientReadFailure(coefficients, &read);
+  Check(Solve(start, [&read](EquationFields& fields) { SolveReadCoefficients(read, fields); }) ==
+            outcome,
+        "solving the coefficients read gave another outcome", shown);
   if (outcome.failure) {
     Check(IsArithmeticFailure(*outcome.failure), "an unknown failure",
           shown + " / " + outcome.failure->kind + ": " + outcome.failure->message);

@@ -119,6 +119,26 @@ TEST(SolveEquation, FailuresKeepWhatWasWritten) {
   EXPECT_EQ(Results(after_failure), Results(fresh));
 }
 
+TEST(SolveEquation, SolvingReadCoefficientsGivesTheSameTexts) {
+  SeparatorScope scope(',');
+  // Every path, and failures after the reading, on the coefficients that
+  // CoefficientReadFailure read.
+  const Coefficients4 cases[] = {
+      {"1", "0", "-7", "6"},        {"3", "-2,5", "7", "1E-3"}, {"1", "0", "0", "1"},
+      {"0", "1", "-3", "2"},        {"-0", "0", "0", "1"},      {"1E-400", "0", "1", "1"},
+      {"1E200", "1E240", "0", "1"}, {"1E-200", "1", "0", "0"},
+  };
+  for (const Coefficients4& k : cases) {
+    FieldTexts requested = FieldsFor(k);
+    const std::string failure = RunCatching([&] { SolveEquation(requested); });
+    FieldTexts read = FieldsFor(k);
+    Coefficients coefficients{};
+    ASSERT_EQ(CoefficientReadFailure(read, &coefficients), nullptr) << k.a << " " << k.b;
+    EXPECT_EQ(RunCatching([&] { SolveReadCoefficients(coefficients, read); }), failure) << k.a << " " << k.b;
+    EXPECT_EQ(Results(read), Results(requested)) << k.a << " " << k.b;
+  }
+}
+
 TEST(SolveEquation, CommaCountsAsZero) {
   SeparatorScope scope(',');
   FieldTexts fields = FieldsFor({",", "0", "1", "-2"});
