@@ -11,19 +11,20 @@
 namespace cubic::batch {
 namespace {
 
-// Puts the coefficient texts into A, B, C and D, empties the nine result
-// fields (so `fields` is in the state of a fresh FieldTexts, whatever the
-// previous equation left) and runs SolveEquation. Returns true when it
+// Moves the coefficient texts into A, B, C and D (`coefficients` takes the
+// fields' old strings, whose storage the next record reuses), empties the
+// nine result fields (so `fields` is in the state of a fresh FieldTexts,
+// whatever the previous equation left) and solves. Returns true when it
 // completed; otherwise false with the failure in `failure`, and the fields
 // as far as they were written. Kept out of its caller: a throw is caught
 // here, and the unwinder reads the table of the catching function, which
 // inlined into the caller makes every record's answer slower.
-[[gnu::noinline]] bool SolveRow(const CoefficientTexts& coefficients, FieldTexts& fields,
+[[gnu::noinline]] bool SolveRow(CoefficientTexts& coefficients, FieldTexts& fields,
                                 Failure& failure) {
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
-    fields.SetText(static_cast<Field>(i), coefficients[i]);
+    fields.Held(static_cast<Field>(i)).swap(coefficients[i]);
   }
-  for (const Field field : kResultFields) fields.SetText(field, {});
+  for (const Field field : kResultFields) fields.Held(field).clear();
   const auto keep = [&failure](const Exception& error) {
     failure.class_name = error.ClassName();
     failure.message = error.Message();
@@ -32,12 +33,13 @@ namespace {
   // Many equations of a file fail on their coefficients alone (a text that is
   // no number, a value beyond the double range); telling that without a throw
   // keeps such files fast, since a throw costs more than a whole solution.
-  if (const auto failure_on_reading = CoefficientReadFailure(fields))
+  Coefficients read{};
+  if (const auto failure_on_reading = CoefficientReadFailure(fields, &read))
     return keep(*failure_on_reading);
   // The one place besides the window's guard that catches solver failures:
   // here a failure becomes the row's "error" instead of an error box.
   try {
-    SolveEquation(fields);
+    SolveReadCoefficients(read, fields);
     return true;
   } catch (const Exception& error) {
     return keep(error);
@@ -75,8 +77,8 @@ bool RecordAnswerer::Answer(const Record& record, std::string& out) {
     return Reject(record, hint ? WithLineEndHint(why_, record.text) : why_, out);
   }
   const bool solved = SolveRow(coefficients_, fields_, failure_);
-  // The fields hold copies now; a long text's storage is given back before
-  // its row takes more.
+  // The coefficients hold the previous record's strings now: a long one's
+  // storage goes back rather than stay until the next long record.
   for (std::string& text : coefficients_) {
     if (text.capacity() > kLongText) GiveBack(text);
   }

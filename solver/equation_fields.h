@@ -50,6 +50,8 @@ class FieldTexts final : public EquationFields {
   std::string_view Text(Field field) const override { return texts_[Index(field)]; }
   const std::string& View(Field field) const { return texts_[Index(field)]; }
   void SetText(Field field, std::string_view text) override { texts_[Index(field)] = text; }
+  // The field's string itself, for a holder that fills or empties it in place.
+  std::string& Held(Field field) { return texts_[Index(field)]; }
 
  private:
   static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
