@@ -29,13 +29,16 @@ constexpr std::array<bool, 256> kNeedsEscape = [] {
 
 constexpr bool NeedsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
 
+// The control characters and quotes that JSON writes in a short form, and
+// their letters after the backslash.
+constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
+constexpr std::string_view kShortForms = "\"\\bfnrt";
+
 // The size of `text` escaped, exact for ASCII, a lower bound otherwise.
 std::size_t EscapedSize(std::string_view text) {
   std::size_t size = 0;
   for (const char c : text) {
-    const bool short_form =
-        c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t';
-    size += short_form ? 2 : static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
+    size += !NeedsEscape(c) ? 1 : kShortEscaped.find(c) != std::string_view::npos ? 2 : 6;
   }
   return size;
 }
@@ -45,36 +48,18 @@ std::size_t EscapedSize(std::string_view text) {
 void AppendEscapedAscii(std::string& out, std::string_view text) {
   constexpr std::string_view kHex = "0123456789abcdef";
   for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[static_cast<unsigned char>(c) >> 4];
-          out += kHex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-          out += c;
-        }
+    if (!NeedsEscape(c)) {
+      out += c;
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(c);
+    if (const std::size_t form = kShortEscaped.find(c); form != std::string_view::npos) {
+      out += '\\';
+      out += kShortForms[form];
+    } else {
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
     }
   }
 }
