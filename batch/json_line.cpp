@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 #include "batch/text_check.h"
 #include "solver/field_names.h"
@@ -17,27 +18,36 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a hex digit, or -1 for any other byte.
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  const int lower = c | 0x20;
-  return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The bytes at which a string's plain run of ASCII stops: its end, an
 // escape, a control character, a byte of a longer UTF-8 sequence.
 constexpr std::array<bool, 256> kStopsString = [] {
   std::array<bool, 256> table{};
-  for (std::size_t c = 0; c < 0x100; ++c) table[c] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table[c] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+  }
   return table;
 }();
 
-bool StopsString(char c) { return kStopsString[static_cast<unsigned char>(c)]; }
+// The coefficient whose value comes next when there is none.
+constexpr std::size_t kNoCoefficient = kCoefficientColumns.size();
+
+// The coefficient that a member named by one letter stands for, by the
+// letter: its index in kCoefficientColumns, or kNoCoefficient.
+constexpr std::array<std::size_t, 256> kCoefficientOfLetter = [] {
+  static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
+                            [](std::string_view name) { return name.size() == 1; }));
+  std::array<std::size_t, 256> table{};
+  table.fill(kNoCoefficient);
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+    table[static_cast<unsigned char>(kCoefficientColumns[i][0])] = i;
+  }
+  return table;
+}();
 
 enum class TokenKind {
-  kBeginObject,
+  kBeginObject,  // the tokens of one byte first, in the order of kOneByteTokens
   kEndObject,
   kBeginArray,
   kEndArray,
@@ -52,60 +62,33 @@ enum class TokenKind {
   kBroken,  // no token: a fault in the line's text
 };
 
-// What a fault's text calls a token, by its kind; kBroken has no name.
-constexpr std::array<std::string_view, 12> kTokenNames = {
-    "'{'",          "'}'",          "'['",          "']'",          "':'",          "','",
-    "string literal", "number literal", "true literal", "false literal", "null literal",
-    "end of input"};
-
-std::string_view NameOf(TokenKind kind) { return kTokenNames[static_cast<std::size_t>(kind)]; }
-
-// The tokens of one byte, in the order of TokenKind.
 constexpr std::string_view kOneByteTokens = "{}[]:,";
+constexpr std::array<std::pair<std::string_view, TokenKind>, 3> kLiterals = {
+    {{"true", TokenKind::kTrue}, {"false", TokenKind::kFalse}, {"null", TokenKind::kNull}}};
 
-// The literals, in the order of TokenKind from kTrue on.
-constexpr std::array<std::string_view, 3> kLiterals = {"true", "false", "null"};
-
-// The kind of the token that a byte starts, by the byte: the tokens of one
-// byte are in the order of TokenKind; kBroken for a byte that starts none.
-constexpr std::array<TokenKind, 256> kTokenStartedBy = [] {
-  std::array<TokenKind, 256> table{};
-  table.fill(TokenKind::kBroken);
-  for (std::size_t i = 0; i < kOneByteTokens.size(); ++i) {
-    table[static_cast<unsigned char>(kOneByteTokens[i])] = static_cast<TokenKind>(i);
-  }
-  for (const char c : std::string_view("-0123456789")) table[static_cast<unsigned char>(c)] = TokenKind::kNumber;
-  for (std::size_t i = 0; i < kLiterals.size(); ++i) {
-    table[static_cast<unsigned char>(kLiterals[i][0])] =
-        static_cast<TokenKind>(static_cast<std::size_t>(TokenKind::kTrue) + i);
-  }
-  table['"'] = TokenKind::kString;
-  return table;
-}();
+// What a fault's text calls a token of `kind`, any but kBroken.
+std::string NameOf(TokenKind kind) {
+  constexpr std::array<std::string_view, 6> kLongerNames = {"string literal", "number literal",
+                                                            "true literal",   "false literal",
+                                                            "null literal",   "end of input"};
+  const auto index = static_cast<std::size_t>(kind);
+  if (index < kOneByteTokens.size()) return {'\'', kOneByteTokens[index], '\''};
+  return std::string(kLongerNames[index - kOneByteTokens.size()]);
+}
 
 // What may follow a backslash other than 'u', and what each one stands for.
 constexpr std::string_view kEscapes = "\"\\/bfnrt";
 constexpr std::string_view kEscaped = "\"\\/\b\f\n\r\t";
 
-// One token; JsonTokens tells where the last one ends.
-struct Token {
-  TokenKind kind;
-  bool escaped;       // a string with a backslash in it
-  std::size_t begin;  // offset of its first byte
-};
+// Reads the four hex digits of a \u escape at the start of `text` into
+// `unit`; returns how many of them are there.
+std::size_t ReadCodeUnit(std::string_view text, unsigned& unit) {
+  const char* const end = text.data() + std::min<std::size_t>(text.size(), 4);
+  return static_cast<std::size_t>(std::from_chars(text.data(), end, unit, 16).ptr - text.data());
+}
 
-// The coefficient that a member named by one letter stands for, by the
-// letter: its index in kCoefficientColumns, or -1.
-constexpr std::array<int, 256> kCoefficientOfLetter = [] {
-  static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
-                            [](std::string_view name) { return name.size() == 1; }));
-  std::array<int, 256> table{};
-  table.fill(-1);
-  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-    table[static_cast<unsigned char>(kCoefficientColumns[i][0])] = static_cast<int>(i);
-  }
-  return table;
-}();
+bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Names of the control characters, for the text that asks for their escape.
 constexpr std::array<std::string_view, 0x20> kControlNames = {
@@ -118,7 +101,7 @@ std::string DescribeControlCharacter(std::size_t c) {
   const std::string code = {'0', '0', kHex[c >> 4], kHex[c & 0xF]};
   std::string text = "invalid string: control character U+" + code + " (" +
                      std::string(kControlNames[c]) + ") must be escaped to \\u" + code;
-  // \b, \t, \n, \f and \r; 0x0B has no short escape.
+  // \b, \t, \n, \f and \r have a short escape too.
   if (const std::size_t short_escape = kEscaped.find(static_cast<char>(c));
       short_escape != std::string_view::npos) {
     text.append(" or \\").push_back(kEscapes[short_escape]);
@@ -126,11 +109,17 @@ std::string DescribeControlCharacter(std::size_t c) {
   return text;
 }
 
+// One token; JsonTokens tells where the last one ends.
+struct Token {
+  TokenKind kind;
+  bool escaped;       // a string with a backslash in it
+  std::size_t begin;  // offset of its first byte
+};
+
 // Cuts a line into JSON tokens, left to right, one token a call.
 class JsonTokens {
  public:
-  explicit JsonTokens(std::string_view line)
-      : line_(line), last_quote_(std::min(line.rfind('"'), line.size())) {}
+  explicit JsonTokens(std::string_view line) : line_(line) {}
 
   // The first token. A line may open with a UTF-8 byte-order mark; one that
   // opens with the mark's first byte must hold all of it.
@@ -151,20 +140,14 @@ class JsonTokens {
     while (begin < line_.size() && IsJsonSpace(line_[begin])) ++begin;
     if (begin == line_.size()) return Made(TokenKind::kEnd, begin, begin + 1);
     at_ = begin + 1;
-    if (line_[begin] == '"') return String(begin);  // the commonest token, ahead of the table
-    const TokenKind kind = kTokenStartedBy[static_cast<unsigned char>(line_[begin])];
-    switch (kind) {
-      case TokenKind::kNumber:
-        return Number(begin);
-      case TokenKind::kTrue:
-      case TokenKind::kFalse:
-      case TokenKind::kNull:
-        return Literal(begin, kind);
-      case TokenKind::kBroken:
-        return Broken(begin, "invalid literal");
-      default:
-        return Made(kind, begin, at_);
+    const char c = line_[begin];
+    if (c == '"') return String(begin);
+    if (const auto* const one = std::find(kOneByteTokens.begin(), kOneByteTokens.end(), c);
+        one != kOneByteTokens.end()) {
+      return Made(static_cast<TokenKind>(one - kOneByteTokens.begin()), begin, at_);
     }
+    if (c == '-' || IsDigit(c)) return Number(begin);
+    return Literal(begin);
   }
 
   // Takes the token of one byte `c` when it comes next; true if it did.
@@ -181,8 +164,8 @@ class JsonTokens {
   // column of the fault.
   std::size_t Column() const { return column_; }
 
-  // The last token's text, and, when it is a string, its text between its
-  // quotes with the escapes as they stand.
+  // The last token's text, and a string's between its quotes, escapes as
+  // they stand.
   std::string_view Text(const Token& token) const {
     return {line_.data() + token.begin, column_ - token.begin};
   }
@@ -218,7 +201,11 @@ class JsonTokens {
   bool At(char c) const { return at_ < line_.size() && line_[at_] == c; }
 
   // Takes the byte `c` when it comes next; true if it did.
-  bool Skip(char c) { return At(c) && ++at_; }
+  bool Skip(char c) {
+    if (!At(c)) return false;
+    ++at_;
+    return true;
+  }
 
   // True when at least one digit was skipped.
   bool SkipDigits() {
@@ -227,13 +214,16 @@ class JsonTokens {
     return at_ > begin;
   }
 
-  Token Literal(std::size_t begin, TokenKind kind) {
-    const std::string_view word =
-        kLiterals[static_cast<std::size_t>(kind) - static_cast<std::size_t>(TokenKind::kTrue)];
-    for (; at_ - begin < word.size(); ++at_) {
-      if (!At(word[at_ - begin])) return Broken(at_, "invalid literal");
+  // true, false or null, or no token at all.
+  Token Literal(std::size_t begin) {
+    for (const auto& [word, kind] : kLiterals) {
+      if (word[0] != line_[begin]) continue;
+      for (; at_ - begin < word.size(); ++at_) {
+        if (!At(word[at_ - begin])) return Broken(at_, "invalid literal");
+      }
+      return Made(kind, begin, at_);
     }
-    return Made(kind, begin, at_);
+    return Broken(begin, "invalid literal");
   }
 
   // RFC 8259's number: -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?
@@ -243,14 +233,13 @@ class JsonTokens {
       return Broken(at_, "invalid number; expected digit after '-'");
     }
     if (!Skip('0')) SkipDigits();  // no more digits may follow a leading zero
-    if (Skip('.') && !SkipDigits()) {
-      return Broken(at_, "invalid number; expected digit after '.'");
-    }
+    if (Skip('.') && !SkipDigits()) return Broken(at_, "invalid number; expected digit after '.'");
     if (Skip('e') || Skip('E')) {
-      if (Skip('+') || Skip('-')) {
-        if (!SkipDigits()) return Broken(at_, "invalid number; expected digit after exponent sign");
-      } else if (!SkipDigits()) {
-        return Broken(at_, "invalid number; expected '+', '-', or digit after exponent");
+      const bool signed_exponent = Skip('+') || Skip('-');
+      if (!SkipDigits()) {
+        return Broken(at_, signed_exponent
+                               ? "invalid number; expected digit after exponent sign"
+                               : "invalid number; expected '+', '-', or digit after exponent");
       }
     }
     return Made(TokenKind::kNumber, begin, at_);
@@ -262,56 +251,50 @@ class JsonTokens {
     bool escaped = false;
     for (;;) {
       std::size_t at = at_;
-      if (at < last_quote_) {
-        while (!StopsString(line_[at])) ++at;  // the line's last quote stops it at the latest
-      } else {
-        while (at < line_.size() && !StopsString(line_[at])) ++at;
-      }
+      while (at < line_.size() && !kStopsString[static_cast<unsigned char>(line_[at])]) ++at;
       if (at == line_.size()) return Broken(at, "invalid string: missing closing quote");
       at_ = at + 1;
-      const char c = line_[at];
+      const auto c = static_cast<unsigned char>(line_[at]);
       if (c == '"') return Made(TokenKind::kString, begin, at_, escaped);
       if (c == '\\') {
         escaped = true;
         if (const char* problem = Escape()) return Broken(at_, problem);
-      } else if (static_cast<unsigned char>(c) >= 0x80) {
+      } else if (c >= 0x80) {
         saw_non_ascii_ = true;
       } else {
-        return Broken(at_ - 1, DescribeControlCharacter(static_cast<std::size_t>(c)));
+        return Broken(at, DescribeControlCharacter(c));
       }
     }
-  }
-
-  // Four hex digits, then at_ past them; false on a fault, at_ at it.
-  bool CodeUnit(int& unit) {
-    unit = 0;
-    for (int i = 0; i < 4; ++i, ++at_) {
-      const int digit = at_ < line_.size() ? HexValue(line_[at_]) : -1;
-      if (digit < 0) return false;
-      unit = unit * 16 + digit;
-    }
-    return true;
   }
 
   // Reads the escape that follows a backslash. Returns nothing, or what is
   // wrong with at_ at the fault.
   const char* Escape() {
     constexpr const char* kForbidden = "invalid string: forbidden character after backslash";
-    constexpr const char* kShortUnicode = "invalid string: '\\u' must be followed by 4 hex digits";
     constexpr const char* kLoneHigh =
         "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
     if (at_ == line_.size()) return kForbidden;
-    const char kind = line_[at_++];
-    if (kind != 'u') return kEscapes.find(kind) == std::string_view::npos ? Back(kForbidden) : nullptr;
-    const auto low = [](int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
-    int unit = 0;
-    if (!CodeUnit(unit)) return kShortUnicode;
-    if (low(unit)) return Back("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
-    if (unit < 0xD800 || unit > 0xDBFF) return nullptr;
-    // A high surrogate: the low one must follow as the next escape.
+    const char kind = line_[at_];
+    if (kind != 'u' && kEscapes.find(kind) == std::string_view::npos) return kForbidden;
+    if (line_[at_++] != 'u') return nullptr;
+    unsigned unit = 0;
+    if (!HexDigits(unit)) return "invalid string: '\\u' must be followed by 4 hex digits";
+    if (IsLowSurrogate(unit)) {
+      return Back("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
+    }
+    if (!IsHighSurrogate(unit)) return nullptr;
+    // The low surrogate must follow as the next escape.
     if (!Skip('\\') || !Skip('u')) return kLoneHigh;
-    if (!CodeUnit(unit)) return kShortUnicode;
-    return low(unit) ? nullptr : Back(kLoneHigh);
+    if (!HexDigits(unit)) return "invalid string: '\\u' must be followed by 4 hex digits";
+    return IsLowSurrogate(unit) ? nullptr : Back(kLoneHigh);
+  }
+
+  // The four hex digits of a \u escape; at_ past them, or at the first byte
+  // that is none.
+  bool HexDigits(unsigned& unit) {
+    const std::size_t digits = ReadCodeUnit(line_.substr(at_), unit);
+    at_ += digits;
+    return digits == 4;
   }
 
   // A fault at the byte before at_.
@@ -323,28 +306,22 @@ class JsonTokens {
   std::string_view line_;
   std::size_t at_ = 0;  // the next byte to read
   std::size_t column_ = 0;
-  std::size_t last_quote_;  // the offset of the line's last '"', or its size
   std::string problem_;
   bool saw_non_ascii_ = false;
 };
 
-// `text` holds four hex digits from `at` on.
-char32_t CodeUnitAt(std::string_view text, std::size_t at) {
-  char32_t unit = 0;
-  for (const char c : text.substr(at, 4)) unit = unit * 16 + static_cast<char32_t>(HexValue(c));
-  return unit;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
+void AppendUtf8(std::string& out, unsigned code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
     return;
   }
-  // The first byte holds the count of the bytes that follow it.
-  constexpr std::array<unsigned, 4> kLead = {0, 0xC0, 0xE0, 0xF0};
-  const int tail = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
-  out += static_cast<char>(kLead[static_cast<std::size_t>(tail)] | (code >> (6 * tail)));
-  for (int i = tail - 1; i >= 0; --i) out += static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F));
+  // The first byte tells how many follow it.
+  constexpr std::array<unsigned, 4> kFirstBits = {0, 0xC0, 0xE0, 0xF0};
+  const unsigned following = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+  out += static_cast<char>(kFirstBits[following] | (code >> (6 * following)));
+  for (unsigned i = following; i-- > 0;) {
+    out += static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F));
+  }
 }
 
 // `inside` is a string token's text between its quotes, checked already.
@@ -360,11 +337,12 @@ void Unescape(std::string_view inside, std::string& out) {
       out += kEscaped[kEscapes.find(kind)];
       continue;
     }
-    char32_t code = CodeUnitAt(inside, at);
-    at += 4;
-    if (code >= 0xD800 && code <= 0xDBFF) {  // and its low surrogate follows
-      code = 0x10000 + ((code - 0xD800) << 10) + (CodeUnitAt(inside, at + 2) - 0xDC00);
-      at += 6;
+    unsigned code = 0;
+    at += ReadCodeUnit(inside.substr(at), code);
+    if (IsHighSurrogate(code)) {  // with its low surrogate after it
+      unsigned low = 0;
+      at += 2 + ReadCodeUnit(inside.substr(at + 2), low);
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
     AppendUtf8(out, code);
   }
@@ -398,13 +376,6 @@ bool BeyondDoubleRange(std::string_view number) {
   return power >= 0;
 }
 
-std::string DescribeOutOfRange(std::size_t column, std::string_view number) {
-  constexpr std::size_t kShown = 24;
-  std::string why = "number out of range at column " + std::to_string(column) + ": ";
-  if (number.size() <= kShown) return why.append(number);
-  return why.append(number.substr(0, kShown)).append("...");
-}
-
 // Walks the tokens of one line with the JSON grammar and keeps the texts of
 // the coefficients of the outer object. Whatever stands deeper, or in
 // another member, is checked for its form and nothing else.
@@ -417,21 +388,20 @@ class EquationReader {
     Token token = tokens_.First();
     // Anything but an object is refused here, with its reason.
     if (token.kind != TokenKind::kBeginObject) return Value(token);
-    Open(false);
-    bool after_value = false;  // else just after the '{' or '[' of the level
+    Open('}');
+    bool after_value = false;  // else just after the level's '{' or '['
     while (depth_ > 0) {
       const char closer = closers_[depth_ - 1];
-      const bool in_array = closer == ']';
       if (tokens_.Take(closer)) {
         --depth_;
         after_value = true;
         continue;
       }
       if (after_value && !tokens_.Take(',')) {
-        return Unexpected(tokens_.Next(), in_array ? "']'" : "'}'");
+        return Unexpected(tokens_.Next(), closer == '}' ? "'}'" : "']'");
       }
       token = tokens_.Next();
-      if (!in_array) {
+      if (closer == '}') {
         if (token.kind != TokenKind::kString) return Unexpected(token, "string literal");
         if (depth_ == 1 && !Key(token)) return false;
         if (!tokens_.Take(':')) return Unexpected(tokens_.Next(), "':'");
@@ -457,17 +427,20 @@ class EquationReader {
   [[gnu::always_inline]] bool Value(const Token& token) {
     switch (token.kind) {
       case TokenKind::kBeginObject:
-        return NonString("an object") && Open(false);
+        return NonString("an object") && Open('}');
       case TokenKind::kBeginArray:
-        return NonString("an array") && Open(true);
+        return NonString("an array") && Open(']');
       case TokenKind::kString:
-        if (member_ < 0) return NonString("a string");
+        if (member_ == kNoCoefficient) return NonString("a string");
         if (token.escaped) {
-          Unescape(tokens_.Inside(token), texts_[static_cast<std::size_t>(member_)]);
+          Unescape(tokens_.Inside(token), texts_[member_]);
         } else {
-          texts_[static_cast<std::size_t>(member_)].assign(tokens_.Inside(token));
+          // Cleared, then appended to: assign allows for a source inside the
+          // text itself, and costs more.
+          texts_[member_].clear();
+          texts_[member_].append(tokens_.Inside(token));
         }
-        member_ = -1;
+        member_ = kNoCoefficient;
         return true;
       case TokenKind::kNumber:
         return Number(token);
@@ -477,38 +450,42 @@ class EquationReader {
       case TokenKind::kNull:
         return NonString("null");
       case TokenKind::kBroken:
-        return Unexpected(token, {});  // a fault inside a value's text says what is wrong
+        return Unexpected(token, {});  // what is wrong inside a value says enough
       default:
         return Unexpected(token, "'[', '{', or a literal");
     }
   }
 
-  bool Open(bool array) {
+  // Enters an object or an array, which `closer` ends.
+  bool Open(char closer) {
     if (depth_ == kMaxNesting) {
       return Reject("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
     }
-    closers_[depth_++] = array ? ']' : '}';
+    closers_[depth_++] = closer;
     return true;
   }
 
   // A value other than a string (of the given kind) is wrong as the line
   // itself or where a coefficient text belongs; elsewhere it is ignored.
   bool NonString(std::string_view kind) {
-    if (depth_ > 0 && member_ < 0) return true;
+    if (depth_ > 0 && member_ == kNoCoefficient) return true;
     if (depth_ == 0) return Reject("expected a JSON object, found " + std::string(kind));
-    return Reject("member \"" + std::string(kCoefficientColumns[static_cast<std::size_t>(member_)]) +
-                  "\" is " + std::string(kind) + ", not a string");
+    return Reject("member \"" + std::string(kCoefficientColumns[member_]) + "\" is " +
+                  std::string(kind) + ", not a string");
   }
 
   // A number that is read (the line itself, a coefficient) must be one a
   // double holds. One that is ignored is never converted, so that any size
   // of it is accepted; but when further number characters follow it at once
   // the line is broken anyway, and then its range is told first, as for a
-  // number that is read.
+  // number that is read. The reason shows the number's start.
   bool Number(const Token& token) {
-    const bool read = depth_ == 0 || member_ >= 0;
-    if ((read || tokens_.RunsOn()) && BeyondDoubleRange(tokens_.Text(token))) {
-      return Reject(DescribeOutOfRange(token.begin + 1, tokens_.Text(token)));
+    const std::string_view number = tokens_.Text(token);
+    if ((depth_ == 0 || member_ != kNoCoefficient || tokens_.RunsOn()) &&
+        BeyondDoubleRange(number)) {
+      constexpr std::size_t kShown = 24;
+      return Reject("number out of range at column " + std::to_string(token.begin + 1) + ": " +
+                    std::string(number.substr(0, kShown)) + (number.size() > kShown ? "..." : ""));
     }
     return NonString("a number");
   }
@@ -521,23 +498,19 @@ class EquationReader {
       Unescape(name, unescaped_name_);
       name = unescaped_name_;
     }
-    member_ = name.size() == 1 ? kCoefficientOfLetter[static_cast<unsigned char>(name[0])] : -1;
-    if (member_ < 0) return true;
-    if (seen_[static_cast<std::size_t>(member_)]) {
-      return Reject("member \"" + std::string(name) + "\" appears twice");
-    }
-    seen_[static_cast<std::size_t>(member_)] = true;
+    member_ = name.size() == 1 ? kCoefficientOfLetter[static_cast<unsigned char>(name[0])]
+                               : kNoCoefficient;
+    if (member_ == kNoCoefficient) return true;
+    if (seen_[member_]) return Reject("member \"" + std::string(name) + "\" appears twice");
+    seen_[member_] = true;
     return true;
   }
 
   // A fault in the JSON text at `token`, with what may stand there.
   [[gnu::cold]] bool Unexpected(const Token& token, std::string_view expected) {
     std::string why = "invalid JSON at column " + std::to_string(tokens_.Column()) + ": ";
-    if (token.kind == TokenKind::kBroken) {
-      why += tokens_.Problem();
-    } else {
-      why.append("unexpected ").append(NameOf(token.kind));
-    }
+    why +=
+        token.kind == TokenKind::kBroken ? tokens_.Problem() : "unexpected " + NameOf(token.kind);
     if (!expected.empty()) why.append("; expected ").append(expected);
     return Reject(std::move(why));
   }
@@ -551,8 +524,8 @@ class EquationReader {
   CoefficientTexts& texts_;
   std::string& why_;
   std::size_t depth_ = 0;
-  std::array<char, kMaxNesting> closers_;  // for each level open, the outer object's first
-  int member_ = -1;  // the index of the coefficient whose value comes next
+  std::array<char, kMaxNesting> closers_;  // of each level open, the outer object's first
+  std::size_t member_ = kNoCoefficient;    // the index of the coefficient whose value comes next
   std::array<bool, 4> seen_{};
   std::string unescaped_name_;  // a key's, when it holds escapes
 };
