@@ -30,21 +30,8 @@ constexpr std::array<bool, 256> kStopsString = [] {
   return table;
 }();
 
-// The coefficient whose value comes next when there is none.
+// The index of no coefficient: past those of kCoefficientColumns.
 constexpr std::size_t kNoCoefficient = kCoefficientColumns.size();
-
-// The coefficient that a member named by one letter stands for, by the
-// letter: its index in kCoefficientColumns, or kNoCoefficient.
-constexpr std::array<std::size_t, 256> kCoefficientOfLetter = [] {
-  static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
-                            [](std::string_view name) { return name.size() == 1; }));
-  std::array<std::size_t, 256> table{};
-  table.fill(kNoCoefficient);
-  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-    table[static_cast<unsigned char>(kCoefficientColumns[i][0])] = i;
-  }
-  return table;
-}();
 
 enum class TokenKind {
   kBeginObject,  // the tokens of one byte first, in the order of kOneByteTokens
@@ -81,7 +68,7 @@ constexpr std::string_view kEscapes = "\"\\/bfnrt";
 constexpr std::string_view kEscaped = "\"\\/\b\f\n\r\t";
 
 // Reads the four hex digits of a \u escape at the start of `text` into
-// `unit`; returns how many of them are there.
+// `unit`; returns how many it found, four at most.
 std::size_t ReadCodeUnit(std::string_view text, unsigned& unit) {
   const char* const end = text.data() + std::min<std::size_t>(text.size(), 4);
   return static_cast<std::size_t>(std::from_chars(text.data(), end, unit, 16).ptr - text.data());
@@ -134,8 +121,8 @@ class JsonTokens {
   // Inlined where it is called: a line is mostly short tokens, and a call
   // for each would cost more than reading it.
   [[gnu::always_inline]] Token Next() {
-    // The loops over bytes count in a local: the compiler cannot tell that
-    // the line's bytes do not overlap at_, and would store it at every byte.
+    // Bytes are counted in a local: the compiler cannot tell that the line's
+    // bytes do not overlap at_, and would store it at every byte.
     std::size_t begin = at_;
     while (begin < line_.size() && IsJsonSpace(line_[begin])) ++begin;
     if (begin == line_.size()) return Made(TokenKind::kEnd, begin, begin + 1);
@@ -271,6 +258,7 @@ class JsonTokens {
   // wrong with at_ at the fault.
   const char* Escape() {
     constexpr const char* kForbidden = "invalid string: forbidden character after backslash";
+    constexpr const char* kShortUnicode = "invalid string: '\\u' must be followed by 4 hex digits";
     constexpr const char* kLoneHigh =
         "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
     if (at_ == line_.size()) return kForbidden;
@@ -278,14 +266,14 @@ class JsonTokens {
     if (kind != 'u' && kEscapes.find(kind) == std::string_view::npos) return kForbidden;
     if (line_[at_++] != 'u') return nullptr;
     unsigned unit = 0;
-    if (!HexDigits(unit)) return "invalid string: '\\u' must be followed by 4 hex digits";
+    if (!HexDigits(unit)) return kShortUnicode;
     if (IsLowSurrogate(unit)) {
       return Back("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
     }
     if (!IsHighSurrogate(unit)) return nullptr;
     // The low surrogate must follow as the next escape.
     if (!Skip('\\') || !Skip('u')) return kLoneHigh;
-    if (!HexDigits(unit)) return "invalid string: '\\u' must be followed by 4 hex digits";
+    if (!HexDigits(unit)) return kShortUnicode;
     return IsLowSurrogate(unit) ? nullptr : Back(kLoneHigh);
   }
 
@@ -498,8 +486,9 @@ class EquationReader {
       Unescape(name, unescaped_name_);
       name = unescaped_name_;
     }
-    member_ = name.size() == 1 ? kCoefficientOfLetter[static_cast<unsigned char>(name[0])]
-                               : kNoCoefficient;
+    member_ = static_cast<std::size_t>(
+        std::find(kCoefficientColumns.begin(), kCoefficientColumns.end(), name) -
+        kCoefficientColumns.begin());
     if (member_ == kNoCoefficient) return true;
     if (seen_[member_]) return Reject("member \"" + std::string(name) + "\" appears twice");
     seen_[member_] = true;
