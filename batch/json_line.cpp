@@ -2,27 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 #include "batch/text_check.h"
 #include "solver/field_names.h"
 
 // The line is read in two layers: JsonTokens cuts it into tokens and checks
-// each one's form; EquationReader walks the tokens as the JSON grammar allows
-// and keeps the coefficient texts. Both stop at the first fault.
+// each one's form; EquationReader walks the tokens as the JSON grammar allows,
+// with a stack of the objects and arrays it is in, and keeps the coefficient
+// texts of the outer object. Both stop at the first fault.
 namespace cubic::batch {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
-}
 
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -30,27 +24,17 @@ bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 // escape, a control character, a byte of a longer UTF-8 sequence.
 constexpr std::array<bool, 256> kStopsString = [] {
   std::array<bool, 256> table{};
-  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
-  for (std::size_t c = 0x80; c < 0x100; ++c) table[c] = true;
-  table['"'] = table['\\'] = true;
-  return table;
-}();
-
-// The coefficient that a member named by one letter stands for, by the
-// letter: its index in kCoefficientColumns, or -1.
-constexpr std::array<int, 256> kCoefficientOfLetter = [] {
-  std::array<int, 256> table{};
-  table.fill(-1);
-  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-    table[static_cast<unsigned char>(kCoefficientColumns[i][0])] = static_cast<int>(i);
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table[c] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
   }
   return table;
 }();
-static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
-                          [](std::string_view name) { return name.size() == 1; }));
+
+// The index of no coefficient: past those of kCoefficientColumns.
+constexpr std::size_t kNoCoefficient = kCoefficientColumns.size();
 
 enum class TokenKind {
-  kBeginObject,
+  kBeginObject,  // the tokens of one byte first, in the order of kOneByteTokens
   kEndObject,
   kBeginArray,
   kEndArray,
@@ -65,50 +49,52 @@ enum class TokenKind {
   kBroken,  // no token: a fault in the line's text
 };
 
-std::string_view TokenName(TokenKind kind) {
-  switch (kind) {
-    case TokenKind::kBeginObject:
-      return "'{'";
-    case TokenKind::kEndObject:
-      return "'}'";
-    case TokenKind::kBeginArray:
-      return "'['";
-    case TokenKind::kEndArray:
-      return "']'";
-    case TokenKind::kColon:
-      return "':'";
-    case TokenKind::kComma:
-      return "','";
-    case TokenKind::kString:
-      return "string literal";
-    case TokenKind::kNumber:
-      return "number literal";
-    case TokenKind::kTrue:
-      return "true literal";
-    case TokenKind::kFalse:
-      return "false literal";
-    case TokenKind::kNull:
-      return "null literal";
-    case TokenKind::kEnd:
-      return "end of input";
-    case TokenKind::kBroken:
-      break;
-  }
-  return {};
+constexpr std::string_view kOneByteTokens = "{}[]:,";
+constexpr std::array<std::pair<std::string_view, TokenKind>, 3> kLiterals = {
+    {{"true", TokenKind::kTrue}, {"false", TokenKind::kFalse}, {"null", TokenKind::kNull}}};
+
+// What a fault's text calls a token of `kind`, any but kBroken.
+std::string NameOf(TokenKind kind) {
+  constexpr std::array<std::string_view, 6> kLongerNames = {"string literal", "number literal",
+                                                            "true literal",   "false literal",
+                                                            "null literal",   "end of input"};
+  const auto index = static_cast<std::size_t>(kind);
+  if (index < kOneByteTokens.size()) return {'\'', kOneByteTokens[index], '\''};
+  return std::string(kLongerNames[index - kOneByteTokens.size()]);
 }
 
-// The tokens of one byte, by the byte; kBroken for the other bytes.
-constexpr std::array<TokenKind, 256> kOneByteTokens = [] {
-  std::array<TokenKind, 256> table{};
-  table.fill(TokenKind::kBroken);
-  table['{'] = TokenKind::kBeginObject;
-  table['}'] = TokenKind::kEndObject;
-  table['['] = TokenKind::kBeginArray;
-  table[']'] = TokenKind::kEndArray;
-  table[':'] = TokenKind::kColon;
-  table[','] = TokenKind::kComma;
-  return table;
-}();
+// What may follow a backslash other than 'u', and what each one stands for.
+constexpr std::string_view kEscapes = "\"\\/bfnrt";
+constexpr std::string_view kEscaped = "\"\\/\b\f\n\r\t";
+
+// Reads the four hex digits of a \u escape at the start of `text` into
+// `unit`; returns how many it found, four at most.
+std::size_t ReadCodeUnit(std::string_view text, unsigned& unit) {
+  const char* const end = text.data() + std::min<std::size_t>(text.size(), 4);
+  return static_cast<std::size_t>(std::from_chars(text.data(), end, unit, 16).ptr - text.data());
+}
+
+bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Names of the control characters, for the text that asks for their escape.
+constexpr std::array<std::string_view, 0x20> kControlNames = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+std::string DescribeControlCharacter(std::size_t c) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  const std::string code = {'0', '0', kHex[c >> 4], kHex[c & 0xF]};
+  std::string text = "invalid string: control character U+" + code + " (" +
+                     std::string(kControlNames[c]) + ") must be escaped to \\u" + code;
+  // \b, \t, \n, \f and \r have a short escape too.
+  if (const std::size_t short_escape = kEscaped.find(static_cast<char>(c));
+      short_escape != std::string_view::npos) {
+    text.append(" or \\").push_back(kEscapes[short_escape]);
+  }
+  return text;
+}
 
 // One token; JsonTokens tells where the last one ends.
 struct Token {
@@ -117,42 +103,17 @@ struct Token {
   std::size_t begin;  // offset of its first byte
 };
 
-// Names of the control characters, for the text that asks for their escape.
-constexpr std::array<std::string_view, 0x20> kControlNames = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
-    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-
-std::string DescribeControlCharacter(int c) {
-  constexpr std::string_view kHex = "0123456789ABCDEF";
-  const std::string code = {'0', '0', kHex[static_cast<std::size_t>(c >> 4)],
-                            kHex[static_cast<std::size_t>(c & 0xF)]};
-  std::string text = "invalid string: control character U+" + code + " (" +
-                     std::string(kControlNames[static_cast<std::size_t>(c)]) +
-                     ") must be escaped to \\u" + code;
-  constexpr std::string_view kShortEscapes = "btn-fr";  // for 0x08 to 0x0D
-  if (c >= 0x08 && c <= 0x0D && c != 0x0B) {
-    text += " or \\";
-    text += kShortEscapes[static_cast<std::size_t>(c - 0x08)];
-  }
-  return text;
-}
-
 // Cuts a line into JSON tokens, left to right, one token a call.
 class JsonTokens {
  public:
-  explicit JsonTokens(std::string_view line) : line_(line) {
-    const std::size_t last_quote = line.rfind('"');
-    last_quote_ = last_quote == std::string_view::npos ? 0 : last_quote;
-  }
+  explicit JsonTokens(std::string_view line) : line_(line) {}
 
   // The first token. A line may open with a UTF-8 byte-order mark; one that
   // opens with the mark's first byte must hold all of it.
   Token First() {
     if (!At('\xEF')) return Next();
     for (const char c : std::string_view("\xEF\xBB\xBF")) {
-      if (!At(c)) return Broken(at_, "invalid BOM; must be 0xEF 0xBB 0xBF if given");
-      ++at_;
+      if (!Skip(c)) return Broken(at_, "invalid BOM; must be 0xEF 0xBB 0xBF if given");
     }
     return Next();
   }
@@ -160,20 +121,26 @@ class JsonTokens {
   // Inlined where it is called: a line is mostly short tokens, and a call
   // for each would cost more than reading it.
   [[gnu::always_inline]] Token Next() {
-    SkipSpace();
-    if (at_ == line_.size()) return Made(TokenKind::kEnd, at_, at_ + 1);
-    const std::size_t begin = at_++;
+    // Bytes are counted in a local: the compiler cannot tell that the line's
+    // bytes do not overlap at_, and would store it at every byte.
+    std::size_t begin = at_;
+    while (begin < line_.size() && IsJsonSpace(line_[begin])) ++begin;
+    if (begin == line_.size()) return Made(TokenKind::kEnd, begin, begin + 1);
+    at_ = begin + 1;
     const char c = line_[begin];
     if (c == '"') return String(begin);
-    const TokenKind kind = kOneByteTokens[static_cast<unsigned char>(c)];
-    if (kind != TokenKind::kBroken) return Made(kind, begin, at_);
-    return Word(begin);
+    if (const auto* const one = std::find(kOneByteTokens.begin(), kOneByteTokens.end(), c);
+        one != kOneByteTokens.end()) {
+      return Made(static_cast<TokenKind>(one - kOneByteTokens.begin()), begin, at_);
+    }
+    if (c == '-' || IsDigit(c)) return Number(begin);
+    return Literal(begin);
   }
 
-  // Takes the one-byte token `c` when it comes next; true if it did.
+  // Takes the token of one byte `c` when it comes next; true if it did.
   [[gnu::always_inline]] bool Take(char c) {
     if (!At(c)) {
-      SkipSpace();
+      while (at_ < line_.size() && IsJsonSpace(line_[at_])) ++at_;
       if (!At(c)) return false;
     }
     column_ = ++at_;
@@ -184,31 +151,26 @@ class JsonTokens {
   // column of the fault.
   std::size_t Column() const { return column_; }
 
-  // The last token's text, when it is a string: between its quotes, escapes
-  // as they stand.
+  // The last token's text, and a string's between its quotes, escapes as
+  // they stand.
+  std::string_view Text(const Token& token) const {
+    return {line_.data() + token.begin, column_ - token.begin};
+  }
   std::string_view Inside(const Token& token) const {
     return {line_.data() + token.begin + 1, column_ - token.begin - 2};
   }
 
-  std::string_view Text(const Token& token) const {
-    return {line_.data() + token.begin, column_ - token.begin};
-  }
-
   // What is wrong at the last kBroken token.
-  std::string Problem() const {
-    if (control_character_ >= 0) return DescribeControlCharacter(control_character_);
-    return problem_;
-  }
+  const std::string& Problem() const { return problem_; }
 
   // True when a string held bytes beyond ASCII: the scan does not check
   // that they form UTF-8.
   bool SawNonAscii() const { return saw_non_ascii_; }
 
-  // True when a number character follows the token at once.
+  // True when a number character follows the last token at once.
   bool RunsOn() const {
-    if (column_ == line_.size()) return false;
-    const char c = line_[column_];
-    return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    return column_ < line_.size() &&
+           std::string_view("0123456789+-.eE").find(line_[column_]) != std::string_view::npos;
   }
 
  private:
@@ -218,230 +180,159 @@ class JsonTokens {
   }
 
   // The fault is at `offset`, or at the line's end when that is past it.
-  Token Broken(std::size_t offset, const char* problem) {
-    problem_ = problem;
+  [[gnu::cold]] Token Broken(std::size_t offset, std::string problem) {
+    problem_ = std::move(problem);
     return Made(TokenKind::kBroken, offset, offset + 1);
   }
 
   bool At(char c) const { return at_ < line_.size() && line_[at_] == c; }
-  bool AtDigit() const { return at_ < line_.size() && IsDigit(line_[at_]); }
-  void SkipDigits() {
-    std::size_t at = at_;
-    while (at < line_.size() && IsDigit(line_[at])) ++at;
-    at_ = at;
+
+  // Takes the byte `c` when it comes next; true if it did.
+  bool Skip(char c) {
+    if (!At(c)) return false;
+    ++at_;
+    return true;
   }
 
-  // A token that starts with a letter or a digit, or no token at all.
-  [[gnu::noinline]] Token Word(std::size_t begin) {
-    switch (line_[begin]) {
-      case 't':
-        return Literal(begin, "true", TokenKind::kTrue);
-      case 'f':
-        return Literal(begin, "false", TokenKind::kFalse);
-      case 'n':
-        return Literal(begin, "null", TokenKind::kNull);
-      default:
-        if (line_[begin] == '-' || IsDigit(line_[begin])) return Number(begin);
-        return Broken(begin, "invalid literal");
+  // True when at least one digit was skipped.
+  bool SkipDigits() {
+    const std::size_t begin = at_;
+    while (at_ < line_.size() && IsDigit(line_[at_])) ++at_;
+    return at_ > begin;
+  }
+
+  // true, false or null, or no token at all.
+  Token Literal(std::size_t begin) {
+    for (const auto& [word, kind] : kLiterals) {
+      if (word[0] != line_[begin]) continue;
+      for (; at_ - begin < word.size(); ++at_) {
+        if (!At(word[at_ - begin])) return Broken(at_, "invalid literal");
+      }
+      return Made(kind, begin, at_);
     }
-  }
-
-  // The loops over bytes count in a local: the compiler cannot tell that
-  // the line's bytes do not overlap at_, and would store it at every byte.
-  void SkipSpace() {
-    std::size_t at = at_;
-    while (at < line_.size() && IsJsonSpace(line_[at])) ++at;
-    at_ = at;
-  }
-
-  Token Literal(std::size_t begin, std::string_view word, TokenKind kind) {
-    for (std::size_t i = 1; i < word.size(); ++i, ++at_) {
-      if (!At(word[i])) return Broken(at_, "invalid literal");
-    }
-    return Made(kind, begin, at_);
+    return Broken(begin, "invalid literal");
   }
 
   // RFC 8259's number: -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?
   Token Number(std::size_t begin) {
     at_ = begin;
-    if (At('-')) {
-      ++at_;
-      if (!AtDigit()) return Broken(at_, "invalid number; expected digit after '-'");
+    if (Skip('-') && !(at_ < line_.size() && IsDigit(line_[at_]))) {
+      return Broken(at_, "invalid number; expected digit after '-'");
     }
-    if (At('0')) {
-      ++at_;  // no more digits may follow a leading zero
-    } else {
-      SkipDigits();
-    }
-    if (At('.')) {
-      ++at_;
-      if (!AtDigit()) return Broken(at_, "invalid number; expected digit after '.'");
-      SkipDigits();
-    }
-    if (At('e') || At('E')) {
-      ++at_;
-      if (At('+') || At('-')) {
-        ++at_;
-        if (!AtDigit()) return Broken(at_, "invalid number; expected digit after exponent sign");
-      } else if (!AtDigit()) {
-        return Broken(at_, "invalid number; expected '+', '-', or digit after exponent");
+    if (!Skip('0')) SkipDigits();  // no more digits may follow a leading zero
+    if (Skip('.') && !SkipDigits()) return Broken(at_, "invalid number; expected digit after '.'");
+    if (Skip('e') || Skip('E')) {
+      const bool signed_exponent = Skip('+') || Skip('-');
+      if (!SkipDigits()) {
+        return Broken(at_, signed_exponent
+                               ? "invalid number; expected digit after exponent sign"
+                               : "invalid number; expected '+', '-', or digit after exponent");
       }
-      SkipDigits();
     }
     return Made(TokenKind::kNumber, begin, at_);
   }
 
-  // Four hex digits, then at_ past them; nothing on a fault, at_ at it.
-  bool CodeUnit(int& unit) {
-    unit = 0;
-    for (int i = 0; i < 4; ++i, ++at_) {
-      if (at_ == line_.size() || !IsHexDigit(line_[at_])) return false;
-      unit = unit * 16 + HexValue(line_[at_]);
-    }
-    return true;
-  }
-
-  // Called for every string: its plain run of ASCII is skipped in a tight
-  // loop, the rest is looked at byte by byte.
+  // The plain run of ASCII of a string is skipped in a tight loop, the rest
+  // is looked at byte by byte.
   [[gnu::always_inline]] Token String(std::size_t begin) {
     bool escaped = false;
     for (;;) {
       std::size_t at = at_;
-      if (at <= last_quote_) {
-        // The line's last quote ends the run at the latest.
-        while (!kStopsString[static_cast<unsigned char>(line_[at])]) ++at;
-      } else {
-        while (at < line_.size() && !kStopsString[static_cast<unsigned char>(line_[at])]) ++at;
-      }
+      while (at < line_.size() && !kStopsString[static_cast<unsigned char>(line_[at])]) ++at;
       if (at == line_.size()) return Broken(at, "invalid string: missing closing quote");
-      const auto c = static_cast<unsigned char>(line_[at]);
       at_ = at + 1;
+      const auto c = static_cast<unsigned char>(line_[at]);
       if (c == '"') return Made(TokenKind::kString, begin, at_, escaped);
-      if (c >= 0x80) {
-        saw_non_ascii_ = true;
-      } else if (c == '\\') {
+      if (c == '\\') {
         escaped = true;
-        if (const std::size_t fault = Escape(); fault != kNoFault) {
-          return Made(TokenKind::kBroken, fault, fault + 1);
-        }
+        if (const char* problem = Escape()) return Broken(at_, problem);
+      } else if (c >= 0x80) {
+        saw_non_ascii_ = true;
       } else {
-        control_character_ = c;
-        return Made(TokenKind::kBroken, at, at + 1);
+        return Broken(at, DescribeControlCharacter(c));
       }
     }
   }
 
-  static constexpr std::size_t kNoFault = std::string_view::npos;
-
-  // The offset of a fault, with what is wrong there.
-  std::size_t Fault(std::size_t offset, const char* problem) {
-    problem_ = problem;
-    return offset;
-  }
-
-  // Reads the escape that follows a backslash; returns kNoFault or where
-  // the escape is wrong.
-  [[gnu::noinline]] std::size_t Escape() {
+  // Reads the escape that follows a backslash. Returns nothing, or what is
+  // wrong with at_ at the fault.
+  const char* Escape() {
     constexpr const char* kForbidden = "invalid string: forbidden character after backslash";
     constexpr const char* kShortUnicode = "invalid string: '\\u' must be followed by 4 hex digits";
     constexpr const char* kLoneHigh =
         "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
-    if (at_ == line_.size()) return Fault(at_, kForbidden);
-    const char kind = line_[at_++];
-    if (kind == '"' || kind == '\\' || kind == '/' || kind == 'b' || kind == 'f' || kind == 'n' ||
-        kind == 'r' || kind == 't') {
-      return kNoFault;
+    if (at_ == line_.size()) return kForbidden;
+    const char kind = line_[at_];
+    if (kind != 'u' && kEscapes.find(kind) == std::string_view::npos) return kForbidden;
+    if (line_[at_++] != 'u') return nullptr;
+    unsigned unit = 0;
+    if (!HexDigits(unit)) return kShortUnicode;
+    if (IsLowSurrogate(unit)) {
+      return Back("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
     }
-    if (kind != 'u') return Fault(at_ - 1, kForbidden);
-    int unit = 0;
-    if (!CodeUnit(unit)) return Fault(at_, kShortUnicode);
-    if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      return Fault(at_ - 1, "invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
-    }
-    if (unit < 0xD800 || unit > 0xDBFF) return kNoFault;
-    // A high surrogate: the low one must follow as the next escape.
-    if (!At('\\')) return Fault(at_, kLoneHigh);
-    ++at_;
-    if (!At('u')) return Fault(at_, kLoneHigh);
-    ++at_;
-    if (!CodeUnit(unit)) return Fault(at_, kShortUnicode);
-    if (unit < 0xDC00 || unit > 0xDFFF) return Fault(at_ - 1, kLoneHigh);
-    return kNoFault;
+    if (!IsHighSurrogate(unit)) return nullptr;
+    // The low surrogate must follow as the next escape.
+    if (!Skip('\\') || !Skip('u')) return kLoneHigh;
+    if (!HexDigits(unit)) return kShortUnicode;
+    return IsLowSurrogate(unit) ? nullptr : Back(kLoneHigh);
+  }
+
+  // The four hex digits of a \u escape; at_ past them, or at the first byte
+  // that is none.
+  bool HexDigits(unsigned& unit) {
+    const std::size_t digits = ReadCodeUnit(line_.substr(at_), unit);
+    at_ += digits;
+    return digits == 4;
+  }
+
+  // A fault at the byte before at_.
+  const char* Back(const char* problem) {
+    --at_;
+    return problem;
   }
 
   std::string_view line_;
   std::size_t at_ = 0;  // the next byte to read
   std::size_t column_ = 0;
-  std::size_t last_quote_;  // the offset of the line's last '"', or 0
-  const char* problem_ = nullptr;
-  int control_character_ = -1;  // when the problem is one, its code
+  std::string problem_;
   bool saw_non_ascii_ = false;
 };
 
-void AppendUtf8(std::string& out, char32_t code) {
+void AppendUtf8(std::string& out, unsigned code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    return;
   }
-}
-
-char32_t CodeUnitAt(std::string_view text, std::size_t at) {
-  char32_t unit = 0;
-  for (std::size_t i = at; i < at + 4; ++i)
-    unit = unit * 16 + static_cast<char32_t>(HexValue(text[i]));
-  return unit;
+  // The first byte tells how many follow it.
+  constexpr std::array<unsigned, 4> kFirstBits = {0, 0xC0, 0xE0, 0xF0};
+  const unsigned following = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+  out += static_cast<char>(kFirstBits[following] | (code >> (6 * following)));
+  for (unsigned i = following; i-- > 0;) {
+    out += static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F));
+  }
 }
 
 // `inside` is a string token's text between its quotes, checked already.
 void Unescape(std::string_view inside, std::string& out) {
   out.clear();
-  out.reserve(inside.size());
   for (std::size_t at = 0; at < inside.size();) {
     const std::size_t backslash = inside.find('\\', at);
     out.append(inside.substr(at, backslash - at));
     if (backslash == std::string_view::npos) break;
     const char kind = inside[backslash + 1];
     at = backslash + 2;
-    switch (kind) {
-      case 'b':
-        out += '\b';
-        break;
-      case 'f':
-        out += '\f';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case 'u': {
-        char32_t code = CodeUnitAt(inside, at);
-        at += 4;
-        if (code >= 0xD800 && code <= 0xDBFF) {
-          code = 0x10000 + ((code - 0xD800) << 10) + (CodeUnitAt(inside, at + 2) - 0xDC00);
-          at += 6;
-        }
-        AppendUtf8(out, code);
-        break;
-      }
-      default:
-        out += kind;  // '"', '\\' or '/'
+    if (kind != 'u') {
+      out += kEscaped[kEscapes.find(kind)];
+      continue;
     }
+    unsigned code = 0;
+    at += ReadCodeUnit(inside.substr(at), code);
+    if (IsHighSurrogate(code)) {  // with its low surrogate after it
+      unsigned low = 0;
+      at += 2 + ReadCodeUnit(inside.substr(at + 2), low);
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    AppendUtf8(out, code);
   }
 }
 
@@ -473,13 +364,6 @@ bool BeyondDoubleRange(std::string_view number) {
   return power >= 0;
 }
 
-std::string DescribeOutOfRange(std::size_t column, std::string_view number) {
-  constexpr std::size_t kShown = 24;
-  std::string why = "number out of range at column " + std::to_string(column) + ": ";
-  if (number.size() <= kShown) return why.append(number);
-  return why.append(number.substr(0, kShown)).append("...");
-}
-
 // Walks the tokens of one line with the JSON grammar and keeps the texts of
 // the coefficients of the outer object. Whatever stands deeper, or in
 // another member, is checked for its form and nothing else.
@@ -489,13 +373,34 @@ class EquationReader {
       : tokens_(line), texts_(texts), why_(why) {}
 
   bool Read() {
-    const Token first = tokens_.First();
+    Token token = tokens_.First();
     // Anything but an object is refused here, with its reason.
-    if (first.kind != TokenKind::kBeginObject) return Value(first);
-    Open(false);
-    if (!Members()) return false;
-    const Token end = tokens_.Next();
-    if (end.kind != TokenKind::kEnd) return Unexpected(end, "end of input");
+    if (token.kind != TokenKind::kBeginObject) return Value(token);
+    Open('}');
+    bool after_value = false;  // else just after the level's '{' or '['
+    while (depth_ > 0) {
+      const char closer = closers_[depth_ - 1];
+      if (tokens_.Take(closer)) {
+        --depth_;
+        after_value = true;
+        continue;
+      }
+      if (after_value && !tokens_.Take(',')) {
+        return Unexpected(tokens_.Next(), closer == '}' ? "'}'" : "']'");
+      }
+      token = tokens_.Next();
+      if (closer == '}') {
+        if (token.kind != TokenKind::kString) return Unexpected(token, "string literal");
+        if (depth_ == 1 && !Key(token)) return false;
+        if (!tokens_.Take(':')) return Unexpected(tokens_.Next(), "':'");
+        token = tokens_.Next();
+      }
+      const std::size_t depth = depth_;
+      if (!Value(token)) return false;
+      after_value = depth_ == depth;
+    }
+    token = tokens_.Next();
+    if (token.kind != TokenKind::kEnd) return Unexpected(token, "end of input");
     for (std::size_t i = 0; i < texts_.size(); ++i) {
       if (!seen_[i]) texts_[i].clear();
     }
@@ -505,150 +410,25 @@ class EquationReader {
   bool SawNonAscii() const { return tokens_.SawNonAscii(); }
 
  private:
-  // The members of the outer object, from just after its '{' to its '}'.
-  bool Members() {
-    Token token = tokens_.Next();
-    if (token.kind == TokenKind::kEndObject) return true;
-    for (;;) {
-      if (token.kind != TokenKind::kString) return Unexpected(token, "string literal");
-      if (!Key(token)) return false;
-      if (!tokens_.Take(':')) return Unexpected(tokens_.Next(), "':'");
-      if (!Value(tokens_.Next()) || !Nested()) return false;
-      if (tokens_.Take('}')) return true;
-      if (!tokens_.Take(',')) return Unexpected(tokens_.Next(), "'}'");
-      token = tokens_.Next();
-    }
-  }
-
-  // Where the walk through a nested value stands: what may come next.
-  enum class Place {
-    kValue,
-    kFirstKey,      // a key or '}', just after '{'
-    kKey,           // just after a ',' in an object
-    kFirstElement,  // a value or ']', just after '['
-    kAfterMember,   // ',' or '}'
-    kAfterElement,  // ',' or ']'
-  };
-
-  Place AfterValue() const {
-    return in_array_[depth_ - 1] ? Place::kAfterElement : Place::kAfterMember;
-  }
-
-  // The place after `token`, a value that was read.
-  Place After(const Token& token) const {
-    if (token.kind == TokenKind::kBeginObject) return Place::kFirstKey;
-    if (token.kind == TokenKind::kBeginArray) return Place::kFirstElement;
-    return AfterValue();
-  }
-
-  // Walks the value that a member of the outer object opened, if it opened
-  // one, up to its end: nothing in it is kept.
-  bool Nested() {
-    if (depth_ == 1) return true;
-    Place place = in_array_[depth_ - 1] ? Place::kFirstElement : Place::kFirstKey;
-    while (depth_ > 1) {
-      const Token token = tokens_.Next();
-      switch (place) {
-        case Place::kFirstElement:
-          if (token.kind == TokenKind::kEndArray) {
-            place = Close();
-            break;
-          }
-          [[fallthrough]];
-        case Place::kValue:
-          if (!Value(token)) return false;
-          place = After(token);
-          break;
-        case Place::kFirstKey:
-          if (token.kind == TokenKind::kEndObject) {
-            place = Close();
-            break;
-          }
-          [[fallthrough]];
-        case Place::kKey:
-          if (token.kind != TokenKind::kString) return Unexpected(token, "string literal");
-          if (!tokens_.Take(':')) return Unexpected(tokens_.Next(), "':'");
-          place = Place::kValue;
-          break;
-        case Place::kAfterMember:
-          if (token.kind == TokenKind::kComma) {
-            place = Place::kKey;
-          } else if (token.kind == TokenKind::kEndObject) {
-            place = Close();
-          } else {
-            return Unexpected(token, "'}'");
-          }
-          break;
-        case Place::kAfterElement:
-          if (token.kind == TokenKind::kComma) {
-            place = Place::kValue;
-          } else if (token.kind == TokenKind::kEndArray) {
-            place = Close();
-          } else {
-            return Unexpected(token, "']'");
-          }
-          break;
-      }
-    }
-    return true;
-  }
-
-  Place Close() {
-    --depth_;
-    return AfterValue();
-  }
-
-  // The paths that reject stay out of the way of the reading.
-  [[gnu::cold]] bool Reject(std::string why) {
-    why_ = std::move(why);
-    return false;
-  }
-
-  // A fault in the JSON text at `token`, with what may stand there.
-  [[gnu::cold]] bool Unexpected(const Token& token, std::string_view expected) {
-    std::string why = "invalid JSON at column " + std::to_string(tokens_.Column()) + ": ";
-    if (token.kind == TokenKind::kBroken) {
-      why += tokens_.Problem();
-    } else {
-      why.append("unexpected ").append(TokenName(token.kind));
-    }
-    // A fault inside a value's text says no more than what is wrong.
-    if (!expected.empty()) why.append("; expected ").append(expected);
-    return Reject(std::move(why));
-  }
-
-  // The coefficient whose value comes next, if any.
-  bool AtCoefficient() const { return depth_ == 1 && member_ >= 0; }
-
-  // A value other than a string (of the given kind) is wrong as the line
-  // itself or where a coefficient text belongs; elsewhere it is ignored.
-  bool NonString(std::string_view kind) {
-    return (depth_ > 1 || (depth_ == 1 && member_ < 0)) || RejectNonString(kind);
-  }
-
-  [[gnu::cold]] bool RejectNonString(std::string_view kind) {
-    if (depth_ == 0) return Reject("expected a JSON object, found " + std::string(kind));
-    return Reject("member \"" +
-                  std::string(kCoefficientColumns[static_cast<std::size_t>(member_)]) + "\" is " +
-                  std::string(kind) + ", not a string");
-  }
-
   // A value where one may stand: the line itself, a member's value, or
   // anything nested in a member.
   [[gnu::always_inline]] bool Value(const Token& token) {
     switch (token.kind) {
       case TokenKind::kBeginObject:
-        return NonString("an object") && Open(false);
+        return NonString("an object") && Open('}');
       case TokenKind::kBeginArray:
-        return NonString("an array") && Open(true);
+        return NonString("an array") && Open(']');
       case TokenKind::kString:
-        if (!AtCoefficient()) return NonString("a string");
+        if (member_ == kNoCoefficient) return NonString("a string");
         if (token.escaped) {
-          Unescape(tokens_.Inside(token), texts_[static_cast<std::size_t>(member_)]);
+          Unescape(tokens_.Inside(token), texts_[member_]);
         } else {
-          texts_[static_cast<std::size_t>(member_)].assign(tokens_.Inside(token));
+          // Cleared, then appended to: assign allows for a source inside the
+          // text itself, and costs more.
+          texts_[member_].clear();
+          texts_[member_].append(tokens_.Inside(token));
         }
-        member_ = -1;
+        member_ = kNoCoefficient;
         return true;
       case TokenKind::kNumber:
         return Number(token);
@@ -658,55 +438,83 @@ class EquationReader {
       case TokenKind::kNull:
         return NonString("null");
       case TokenKind::kBroken:
-        return Unexpected(token, {});
+        return Unexpected(token, {});  // what is wrong inside a value says enough
       default:
         return Unexpected(token, "'[', '{', or a literal");
     }
   }
 
-  bool Open(bool array) {
+  // Enters an object or an array, which `closer` ends.
+  bool Open(char closer) {
     if (depth_ == kMaxNesting) {
       return Reject("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
     }
-    in_array_[depth_++] = array;
+    closers_[depth_++] = closer;
     return true;
+  }
+
+  // A value other than a string (of the given kind) is wrong as the line
+  // itself or where a coefficient text belongs; elsewhere it is ignored.
+  bool NonString(std::string_view kind) {
+    if (depth_ > 0 && member_ == kNoCoefficient) return true;
+    if (depth_ == 0) return Reject("expected a JSON object, found " + std::string(kind));
+    return Reject("member \"" + std::string(kCoefficientColumns[member_]) + "\" is " +
+                  std::string(kind) + ", not a string");
   }
 
   // A number that is read (the line itself, a coefficient) must be one a
   // double holds. One that is ignored is never converted, so that any size
   // of it is accepted; but when further number characters follow it at once
   // the line is broken anyway, and then its range is told first, as for a
-  // number that is read.
+  // number that is read. The reason shows the number's start.
   bool Number(const Token& token) {
-    const bool read = depth_ == 0 || AtCoefficient();
-    if ((read || tokens_.RunsOn()) && BeyondDoubleRange(tokens_.Text(token))) {
-      return Reject(DescribeOutOfRange(token.begin + 1, tokens_.Text(token)));
+    const std::string_view number = tokens_.Text(token);
+    if ((depth_ == 0 || member_ != kNoCoefficient || tokens_.RunsOn()) &&
+        BeyondDoubleRange(number)) {
+      constexpr std::size_t kShown = 24;
+      return Reject("number out of range at column " + std::to_string(token.begin + 1) + ": " +
+                    std::string(number.substr(0, kShown)) + (number.size() > kShown ? "..." : ""));
     }
     return NonString("a number");
   }
 
-  // A key of the outer object.
+  // A key of the outer object: the coefficient whose value comes next, if
+  // it names one.
   bool Key(const Token& token) {
     std::string_view name = tokens_.Inside(token);
     if (token.escaped) {
       Unescape(name, unescaped_name_);
       name = unescaped_name_;
     }
-    member_ = name.size() == 1 ? kCoefficientOfLetter[static_cast<unsigned char>(name[0])] : -1;
-    if (member_ < 0) return true;
-    const auto index = static_cast<std::size_t>(member_);
-    if (seen_[index]) return Reject("member \"" + std::string(name) + "\" appears twice");
-    seen_[index] = true;
+    member_ = static_cast<std::size_t>(
+        std::find(kCoefficientColumns.begin(), kCoefficientColumns.end(), name) -
+        kCoefficientColumns.begin());
+    if (member_ == kNoCoefficient) return true;
+    if (seen_[member_]) return Reject("member \"" + std::string(name) + "\" appears twice");
+    seen_[member_] = true;
     return true;
+  }
+
+  // A fault in the JSON text at `token`, with what may stand there.
+  [[gnu::cold]] bool Unexpected(const Token& token, std::string_view expected) {
+    std::string why = "invalid JSON at column " + std::to_string(tokens_.Column()) + ": ";
+    why +=
+        token.kind == TokenKind::kBroken ? tokens_.Problem() : "unexpected " + NameOf(token.kind);
+    if (!expected.empty()) why.append("; expected ").append(expected);
+    return Reject(std::move(why));
+  }
+
+  [[gnu::cold]] bool Reject(std::string why) {
+    why_ = std::move(why);
+    return false;
   }
 
   JsonTokens tokens_;
   CoefficientTexts& texts_;
   std::string& why_;
   std::size_t depth_ = 0;
-  // Whether each level, from the outer object's on, is an array.
-  std::bitset<kMaxNesting> in_array_;
-  int member_ = -1;  // the index of the coefficient whose value comes next
+  std::array<char, kMaxNesting> closers_;  // of each level open, the outer object's first
+  std::size_t member_ = kNoCoefficient;    // the index of the coefficient whose value comes next
   std::array<bool, 4> seen_{};
   std::string unescaped_name_;  // a key's, when it holds escapes
 };

@@ -133,6 +133,11 @@ const RejectCase kRejectCases[] = {
     {"MissingComma", R"({"A":"1" "B":"2"})",
      "invalid JSON at column 12: unexpected string literal; expected '}'"},
     {"WrongCloser", R"({"A":"1"])", "invalid JSON at column 9: unexpected ']'; expected '}'"},
+    // Each level open is closed by its own bracket, however deep.
+    {"WrongCloserOfANestedObject", R"({"x":{"y":1]})",
+     "invalid JSON at column 12: unexpected ']'; expected '}'"},
+    {"WrongCloserOfAnArrayInAnArray", R"({"x":[{"y":[1}]})",
+     "invalid JSON at column 14: unexpected '}'; expected ']'"},
     {"MissingCommaInAnArray", R"({"x":[1 2]})",
      "invalid JSON at column 9: unexpected number literal; expected ']'"},
     {"TrailingCommaInAnArray", R"({"x":[1,]})",
@@ -160,6 +165,11 @@ const RejectCase kRejectCases[] = {
      "invalid JSON at column 11: invalid string: '\\u' must be followed by 4 hex digits"},
     {"BadHexDigit", R"({"A":"\u12G4"})",
      "invalid JSON at column 11: invalid string: '\\u' must be followed by 4 hex digits"},
+    // Four hex digits and nothing else: no sign, no 0x.
+    {"SignInAUnicodeEscape", R"({"A":"\u-041"})",
+     "invalid JSON at column 9: invalid string: '\\u' must be followed by 4 hex digits"},
+    {"HexPrefixInAUnicodeEscape", R"({"A":"\u0x41"})",
+     "invalid JSON at column 10: invalid string: '\\u' must be followed by 4 hex digits"},
     {"LoneHighSurrogate", R"({"A": "\ud800"})",
      "invalid JSON at column 14: invalid string: surrogate U+D800..U+DBFF must be followed by "
      "U+DC00..U+DFFF"},
