@@ -43,8 +43,12 @@ std::size_t ScanField(std::string_view record, std::size_t at, bool inside_quote
   // Only a quote at the start of a field opens a quoted field.
   if (!inside_quotes && (at == record.size() || record[at] != '"')) {
     const std::size_t end = end_from(at);
-    const std::size_t quote = record.find('"', at);
-    if (quote < end) fault = "quote inside an unquoted field at column " + Column(quote);
+    // Looked for within the field alone: a record of many fields is read
+    // in one pass.
+    const std::size_t quote = record.substr(at, end - at).find('"');
+    if (quote != std::string_view::npos) {
+      fault = "quote inside an unquoted field at column " + Column(at + quote);
+    }
     if (text != nullptr) text->assign(record.substr(at, end - at));
     return end;
   }
