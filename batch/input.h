@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/format.h"
 #include "batch/io.h"
 #include "batch/json_line.h"
+#include "batch/options.h"
 
 namespace cubic::batch {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/format.h"
+#include "batch/options.h"
 #include "solver/equation_fields.h"
 #include "solver/field_names.h"
 
