@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "batch/formula_guard.h"
 #include "batch/give_back.h"
+#include "batch/writers.h"
 #include "solver/field_names.h"
 
 namespace cubic::batch {

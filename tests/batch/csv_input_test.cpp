@@ -2,9 +2,9 @@
 // tool's own CSV output read back.
 #include <gtest/gtest.h>
 
-#include "batch/formula_guard.h"
 #include "batch/input.h"
 #include "batch/pipeline.h"
+#include "batch/writers.h"
 #include "solver/decimal_separator.h"
 #include "tests/batch/string_streams.h"
 
