@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/record_reader.h"
+#include "batch/input.h"
 #include "batch/writers.h"
 
 namespace cubic::batch {

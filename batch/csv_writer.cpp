@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "batch/formula_guard.h"
+#include "solver/parse_number.h"
 
 namespace cubic::batch {
 namespace {
@@ -54,6 +54,21 @@ void AppendError(std::string& out, std::string_view class_name, std::string_view
 }
 
 }  // namespace
+
+bool NeedsFormulaGuard(std::string_view text) {
+  if (text.empty()) return false;
+  const char first = text.front();
+  if (first != '=' && first != '+' && first != '-' && first != '@' && first != '\t' &&
+      first != '\r') {
+    return false;
+  }
+  return !IsNumberText(text);
+}
+
+std::string_view WithoutFormulaGuard(std::string_view text) {
+  if (text.starts_with('\'') && NeedsFormulaGuard(text.substr(1))) return text.substr(1);
+  return text;
+}
 
 void CsvWriter::Begin(std::string& out) const {
   for (const FieldNames& names : kFieldNames) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "batch/format.h"
-
 namespace cubic::batch {
+
+// The two formats cubic-batch reads and writes: JSON Lines (one object a
+// line) or CSV (";" between fields, a header row).
+enum class Format { kJsonLines, kCsv };
 
 struct BatchOptions {
   enum class Action { kSolve, kHelp, kVersion };

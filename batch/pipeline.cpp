@@ -13,7 +13,7 @@
 
 #include "batch/answer.h"
 #include "batch/give_back.h"
-#include "batch/record_reader.h"
+#include "batch/input.h"
 #include "batch/worker_thread.h"
 #include "solver/extended.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "batch/format.h"
 #include "batch/io.h"
+#include "batch/options.h"
 #include "batch/progress.h"
 #include "batch/writers.h"
 

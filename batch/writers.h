@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/format.h"
+#include "batch/options.h"
 #include "solver/equation_fields.h"
 #include "solver/field_names.h"
 
@@ -75,6 +75,21 @@ class CsvWriter final : public RowWriter {
   void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
   void Rejected(std::string& out, std::string_view message) const override;
 };
+
+// Spreadsheets run a cell that starts with "=", "+", "-" or "@" (and, in
+// some, a tab or CR) as a formula, so a CSV that echoes what users typed
+// could carry =HYPERLINK(...) or +3+4 into someone's sheet. The CSV output
+// puts a "'" before such a coefficient text, as spreadsheet-safe exporters
+// do; a valid number text ("-5", "+1,5E3") stays as it is. The CSV input
+// reads the text back without it.
+//
+// True when `text` is no number (with the current decimal separator) and
+// starts with =, +, -, @, tab or CR.
+bool NeedsFormulaGuard(std::string_view text);
+// The text a guarded one stood for: `text` without its leading "'" when the
+// rest needs the guard, else `text` itself. "'=1+2" -> "=1+2"; "'-5" and
+// "'abc" stay.
+std::string_view WithoutFormulaGuard(std::string_view text);
 
 inline std::unique_ptr<RowWriter> MakeRowWriter(Format format) {
   if (format == Format::kCsv) return std::make_unique<CsvWriter>();

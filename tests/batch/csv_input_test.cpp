@@ -2,9 +2,9 @@
 // tool's own CSV output read back.
 #include <gtest/gtest.h>
 
-#include "batch/csv_record.h"
-#include "batch/formula_guard.h"
+#include "batch/input.h"
 #include "batch/pipeline.h"
+#include "batch/writers.h"
 #include "solver/decimal_separator.h"
 #include "tests/batch/string_streams.h"
 
@@ -36,12 +36,11 @@ TEST(CsvRecordGoesOn, EndsOutsideQuotesOnly) {
 }
 
 TEST(CsvHeader, NamesTheCoefficientsOnceEach) {
-  CsvColumns columns{};
-  std::size_t count = 0;
+  CsvLayout layout;
   std::string why;
-  ASSERT_TRUE(ReadCsvHeader("x;D;\"C\";B;y;A", columns, count, why)) << why;
-  EXPECT_EQ(columns, (CsvColumns{5, 3, 2, 1}));
-  EXPECT_EQ(count, 6u);
+  ASSERT_TRUE(ReadCsvHeader("x;D;\"C\";B;y;A", layout, why)) << why;
+  EXPECT_EQ(layout.columns, (CsvColumns{5, 3, 2, 1}));
+  EXPECT_EQ(layout.field_count, 6u);
 
   const std::pair<std::string, std::string> refused[] = {
       {"A;B;C", "the CSV header has no column \"D\""},
@@ -51,7 +50,7 @@ TEST(CsvHeader, NamesTheCoefficientsOnceEach) {
       {"{\"A\": \"1\"}", "malformed CSV header: quote inside an unquoted field at column 2"},
   };
   for (const auto& [header, reason] : refused) {
-    EXPECT_FALSE(ReadCsvHeader(header, columns, count, why)) << header;
+    EXPECT_FALSE(ReadCsvHeader(header, layout, why)) << header;
     EXPECT_EQ(why, reason);
   }
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "batch/line_reader.h"
+#include "batch/input.h"
 #include "batch/pipeline.h"
 #include "solver/decimal_separator.h"
 #include "tests/batch/run_tool.h"

@@ -1,4 +1,4 @@
-#include "batch/line_reader.h"
+#include "batch/input.h"
 
 #include <tuple>
 
@@ -56,7 +56,7 @@ TEST_P(LineReaderTest, SplitsIntoLines) {
   StringSource source(c.input, block);
   LineReader reader(source, c.max_line_bytes);
   std::vector<ExpectedLine> lines;
-  for (Line line; reader.Next(line);) {
+  for (Record line; reader.Next(line);) {
     lines.push_back({line.number, std::string(line.text), line.skipped == Skip::kTooLong});
   }
   ASSERT_EQ(lines.size(), c.lines.size());
@@ -79,7 +79,7 @@ TEST(LineReader, KeepsALineMuchLongerThanOneRead) {
   const std::string long_text(5'000'000, 'x');
   StringSource source("1\n" + long_text + "\r\n2\n");
   LineReader reader(source);
-  Line line;
+  Record line;
   ASSERT_TRUE(reader.Next(line));
   ASSERT_TRUE(reader.Next(line));
   EXPECT_EQ(line.number, 2u);

@@ -1,0 +1,185 @@
+// The input as records, each answered by one row: a line of JSON Lines, or a
+// record of CSV (one line, or more when a quoted field holds line ends).
+// Never more than one record and one read block are held, however long the
+// input.
+//
+// CSV input is RFC 4180 with ";" between fields, as the CSV output writes
+// it: a header row naming the columns, then one equation a record. A field
+// in double quotes may hold ";", CR, LF and doubled quotes; a record ends at
+// a line end outside quotes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/io.h"
+#include "batch/json_line.h"
+#include "batch/options.h"
+
+namespace cubic::batch {
+
+// Lines longer than this are not kept (Skip::kTooLong). A line that holds
+// one equation is a few dozen bytes; this leaves room for a generous one.
+inline constexpr std::size_t kMaxLineBytes = 16 * 1024 * 1024;
+
+// Why a record's bytes were skipped rather than kept; its text is then empty.
+enum class Skip {
+  kNone,
+  kTooLong,  // more than the limit of bytes (a CSV record: all its lines together)
+  kUnheld,   // memory ran out while it was gathered
+};
+
+// A line, or a record of one line or more.
+struct Record {
+  // The bytes between two "\n" (or the start or end of the input), without
+  // one trailing "\r", and without the UTF-8 byte-order mark that may open
+  // the input: any bytes at all, NUL and invalid UTF-8 included. A CSV
+  // record over several lines keeps the line ends between them. Valid until
+  // the next call of Next.
+  std::string_view text;
+  // The line it starts on, 1 for the first; blank lines count too.
+  std::size_t number = 0;
+  Skip skipped = Skip::kNone;
+  // The (last) line ended in "\r\n"; the "\r" is not part of text.
+  bool crlf = false;
+};
+
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source, std::size_t max_line_bytes = kMaxLineBytes);
+
+  // The next line, or false at the end of the input. "a\nb" and "a\nb\n" both
+  // hold the lines "a" and "b"; an empty input holds none, "\n" one empty line.
+  // Throws what the source throws.
+  bool Next(Record& line);
+
+  // True when the next call of Next reads from the source before it has a
+  // line: no whole line is left of what was read, and the input has not
+  // ended. A caller that must answer every line read before the source may
+  // wait (a pipe) asks this before each Next.
+  bool NextReads() const { return begin_ == end_ ? !at_end_ : newline_ == end_; }
+
+  // The last read of the source gave fewer bytes than asked: a pipe handed
+  // over what had arrived, so the next read may wait.
+  bool LastReadShort() const { return last_read_short_; }
+
+  // The bytes read from the source so far.
+  std::uint64_t BytesRead() const { return bytes_read_; }
+
+  // Called when memory runs short for a line: frees what it can and returns
+  // true when the line is worth another try, false when nothing more is to
+  // be had.
+  void WhenMemoryRunsShort(std::function<bool()> free_memory) {
+    free_memory_ = std::move(free_memory);
+  }
+
+ private:
+  // Reads the next block; false at the end of the input.
+  bool Refill();
+  // Sets newline_ for the unread part of block_.
+  void FindNewline();
+  // Adds a piece of a line that spans blocks, or notes why it is skipped.
+  void Keep(std::string_view piece);
+
+  ByteSource& source_;
+  std::size_t max_line_bytes_;
+  std::vector<char> block_;
+  std::size_t begin_ = 0;  // the unread part of block_ is [begin_, end_)
+  std::size_t end_ = 0;
+  // The offset of the first "\n" in the unread part, or end_; found as
+  // soon as a line is taken, so that NextReads can tell at once.
+  std::size_t newline_ = 0;
+  bool at_end_ = false;
+  bool last_read_short_ = false;
+  std::uint64_t bytes_read_ = 0;
+  std::size_t number_ = 0;
+  std::function<bool()> free_memory_;
+  std::string spanning_;  // a line that did not fit in one block
+  Skip skipped_ = Skip::kNone;
+};
+
+// Where the coefficients stand: the field index of A, B, C and D.
+using CsvColumns = std::array<std::size_t, 4>;
+
+// What a CSV input's header said; the same for every record.
+struct CsvLayout {
+  CsvColumns columns{};
+  std::size_t field_count = 0;
+};
+
+// The records of the input, with the line reader's NextReads, LastReadShort,
+// BytesRead and WhenMemoryRunsShort. A CSV record whose quoted field holds
+// line ends may read on within Next.
+class RecordReader : private LineReader {
+ public:
+  RecordReader(ByteSource& source, Format format) : LineReader(source), format_(format) {}
+
+  // The next record, or false at the end of the input. A CSV input's first
+  // record that is not blank is its header: it is read here, not handed out.
+  // Throws IoError for an input that is UTF-16 rather than UTF-8 (told by a
+  // byte-order mark or by NUL bytes between ASCII ones at its start) and for
+  // a CSV header without the coefficients' columns; throws what the source
+  // throws.
+  bool Next(Record& record);
+
+  using LineReader::BytesRead;
+  using LineReader::LastReadShort;
+  using LineReader::NextReads;
+  using LineReader::WhenMemoryRunsShort;
+
+  // The header's layout, once Next has read it.
+  const CsvLayout& Layout() const { return layout_; }
+
+ private:
+  // The next line; throws on an input that begins as UTF-16.
+  bool NextLine(Record& record);
+  // Adds the lines of a quoted field that goes on to the record.
+  void GatherQuotedLines(Record& record);
+
+  Format format_;
+  bool header_read_ = false;
+  CsvLayout layout_;
+  std::string joined_;  // a CSV record over several lines
+};
+
+// `why` with a hint added when `text` holds a CR: a file whose lines end in
+// CR alone reads as one long line.
+std::string WithLineEndHint(std::string why, std::string_view text);
+
+// True for a record of nothing but spaces and tabs: it gets no row.
+bool IsBlank(std::string_view text);
+
+// Tells whether a CSV record goes on past the end of `line`, one of its
+// lines (without its line end): true when a quoted field is open at the end.
+// `inside_quotes` says that an earlier line of the record left one open.
+// Found by the tokenizer that splits the fields, which reads a malformed
+// field to its end as well. Examples:
+//   "1;2;3", "\"a;b\";4", "a\"b;c"        -> false
+//   "1;\"two", "\"ab\"\"" (a doubled quote) -> true
+//   "end\";5" with inside_quotes           -> false
+bool CsvRecordGoesOn(std::string_view line, bool inside_quotes);
+
+// Reads a header record: each of "A", "B", "C" and "D" must be the whole text
+// of exactly one field; other fields are ignored. Returns false with `why`
+// set, e.g. "the CSV header has no column \"D\"" or "the CSV header names
+// \"A\" twice", or "malformed CSV header: " and a malformed field as
+// ReadCsvEquation tells it.
+bool ReadCsvHeader(std::string_view record, CsvLayout& layout, std::string& why);
+
+// Reads a data record of `field_count` fields and takes the texts of the
+// coefficients' columns. A text that the CSV output guarded against formula
+// execution (see NeedsFormulaGuard) is read without the "'". Returns false
+// with `why` set, counting columns in bytes from 1, e.g.
+//   "quote inside an unquoted field at column 3"
+//   "text after a closing quote at column 7"
+//   "quoted field from column 5 not closed"
+//   "2 fields where the header has 14"
+bool ReadCsvEquation(std::string_view record, const CsvColumns& columns, std::size_t field_count,
+                     CoefficientTexts& texts, std::string& why);
+
+}  // namespace cubic::batch
