@@ -1,33 +1,18 @@
 #include "batch/io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef _WIN32
-#include <io.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "batch/io_platform.h"
+
 namespace cubic::batch {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-#ifdef _WIN32
-// Text mode on Windows would turn "\n" into "\r\n" and end the input at a
-// Ctrl+Z: the tool's bytes pass unchanged on every system.
-constexpr int kOpenForReading = O_RDONLY | O_BINARY;
-int InBinaryMode(int fd) {
-  _setmode(fd, O_BINARY);
-  return fd;
-}
-#else
-constexpr int kOpenForReading = O_RDONLY | O_CLOEXEC;
-int InBinaryMode(int fd) { return fd; }
-#endif
 
 class FileSource final : public ByteSource {
  public:
@@ -80,20 +65,6 @@ class FileSink final : public ByteSink {
   int fd_;
 };
 
-// True when `fd` is the regular file standard output writes to. Windows
-// gives no inode numbers, so there the check is left out.
-bool IsStandardOutput(int fd) {
-#ifdef _WIN32
-  (void)fd;
-  return false;
-#else
-  struct stat input {
-  }, output{};
-  return fstat(fd, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(input.st_mode) &&
-         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
-#endif
-}
-
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
@@ -104,7 +75,7 @@ std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
     return std::make_unique<FileSource>(InBinaryMode(STDIN_FILENO), "standard input", false);
   }
   const std::string name = "'" + path + "'";
-  const int fd = open(path.c_str(), kOpenForReading);
+  const int fd = OpenForReading(path);
   if (fd < 0) throw IoError("cannot open " + name + ": " + Reason(errno));
   struct stat status {};
   if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -119,13 +90,7 @@ std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
 }
 
 std::unique_ptr<ByteSink> StandardOutput() {
-#ifndef _WIN32
-  // A closed standard output is told now, before a file opened for input
-  // takes its number.
-  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
-    throw IoError("cannot write the output: " + Reason(errno));
-  }
-#endif
+  CheckStandardOutputOpen();
   return std::make_unique<FileSink>(InBinaryMode(STDOUT_FILENO));
 }
 
