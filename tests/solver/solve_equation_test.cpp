@@ -134,7 +134,8 @@ TEST(SolveEquation, SolvingReadCoefficientsGivesTheSameTexts) {
     FieldTexts read = FieldsFor(k);
     Coefficients coefficients{};
     ASSERT_EQ(CoefficientReadFailure(read, &coefficients), nullptr) << k.a << " " << k.b;
-    EXPECT_EQ(RunCatching([&] { SolveReadCoefficients(coefficients, read); }), failure) << k.a << " " << k.b;
+    EXPECT_EQ(RunCatching([&] { SolveReadCoefficients(coefficients, read); }), failure)
+        << k.a << " " << k.b;
     EXPECT_EQ(Results(read), Results(requested)) << k.a << " " << k.b;
   }
 }
