@@ -65,6 +65,18 @@ bool RecordAnswerer::Decode(const Record& record) {
 }
 
 bool RecordAnswerer::Answer(const Record& record, std::string& out) {
+  try {
+    const bool equation = RowOf(record, out);
+    GiveBackLongTexts();
+    return equation;
+  } catch (const std::bad_alloc&) {
+    // A record tried again once memory is freed starts as this try did.
+    GiveBackLongTexts();
+    throw;
+  }
+}
+
+bool RecordAnswerer::RowOf(const Record& record, std::string& out) {
   if (record.skipped == Skip::kTooLong) {
     return Reject(record, "longer than " + std::to_string(kMaxLineBytes) + " bytes", out);
   }
@@ -77,13 +89,19 @@ bool RecordAnswerer::Answer(const Record& record, std::string& out) {
     return Reject(record, hint ? WithLineEndHint(why_, record.text) : why_, out);
   }
   const bool solved = SolveRow(coefficients_, fields_, failure_);
-  // The coefficients hold the previous record's strings now: a long one's
-  // storage goes back rather than stay until the next long record.
-  for (std::string& text : coefficients_) {
-    if (text.capacity() > kLongText) GiveBack(text);
-  }
   writer_.Solved(out, fields_, solved ? nullptr : &failure_);
   return true;
+}
+
+void RecordAnswerer::GiveBackLongTexts() {
+  const auto give_back_if_long = [](std::string& text) {
+    if (text.capacity() > kLongText) GiveBack(text);
+  };
+  for (std::string& text : coefficients_) give_back_if_long(text);
+  for (int i = 0; i < kFieldCount; ++i) give_back_if_long(fields_.Held(static_cast<Field>(i)));
+  give_back_if_long(failure_.class_name);
+  give_back_if_long(failure_.message);
+  give_back_if_long(why_);
 }
 
 bool RecordAnswerer::AnswerWithinMemory(const Record& record, std::string& out) {

@@ -28,8 +28,15 @@ class RecordAnswerer {
   bool AnswerWithinMemory(const Record& record, std::string& out);
 
  private:
+  // Answer without giving back what the record took.
+  bool RowOf(const Record& record, std::string& out);
   bool Reject(const Record& record, std::string_view reason, std::string& out);
   bool Decode(const Record& record);
+  // Gives back the storage of every long text held, once its row is
+  // written or memory ran short for it: long records are answered on the
+  // calling thread, and with workers that thread may answer no other record
+  // for long, so it keeps nothing of them that one thread alone would not.
+  void GiveBackLongTexts();
 
   Format format_;
   const CsvLayout& layout_;
