@@ -12,21 +12,26 @@ namespace cubic {
 
 namespace {
 
-// The dispatch of a request whose flags are cleared.
-void SolveWithFlagsCleared(double a, EquationFields& fields) {
-  if (a == 0) {
+// The dispatch of a request whose flags are cleared, for its coefficients
+// read. SolveLowerDegree reads B, C and D itself.
+void SolveRead(const Coefficients& k, EquationFields& fields) {
+  if (k.a == 0) {
     SolveLowerDegree(fields);
     return;
   }
-  // The texts do not change while the request runs and reading is pure, so
-  // the coefficients are read once for both methods.
-  Coefficients k;
-  k.a = a;
-  k.b = ReadStored(fields, Field::kB);
-  k.c = ReadStored(fields, Field::kC);
-  k.d = ReadStored(fields, Field::kD);
   SolveByCardano(fields, k);
   SolveApproximately(fields, k);
+}
+
+void SolveWithFlagsCleared(double a, EquationFields& fields) {
+  // The texts do not change while the request runs and reading is pure, so
+  // a cubic's coefficients are read once for both methods.
+  Coefficients k{a, 0, 0, 0};
+  if (a != 0) {
+    k = {a, ReadStored(fields, Field::kB), ReadStored(fields, Field::kC),
+         ReadStored(fields, Field::kD)};
+  }
+  SolveRead(k, fields);
 }
 
 }  // namespace
@@ -45,12 +50,7 @@ void SolveReadCoefficients(const Coefficients& k, EquationFields& fields) {
   // Reading raises no flag that a solver routine looks at, so clearing the
   // flags after it leaves the state SolveEquation solves in.
   ClearFloatingPointFlags();
-  if (k.a == 0) {
-    SolveLowerDegree(fields);
-    return;
-  }
-  SolveByCardano(fields, k);
-  SolveApproximately(fields, k);
+  SolveRead(k, fields);
 }
 
 std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields,

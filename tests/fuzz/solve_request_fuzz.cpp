@@ -181,7 +181,8 @@ void CheckRequest(const Texts& start, char separator) {
   FieldTexts coefficients;
   std::array<double, 4> value{};
   for (int i = 0; i < 4; ++i) coefficients.SetText(static_cast<Field>(i), start[i]);
-  const auto told = CoefficientReadFailure(coefficients);
+  Coefficients read{};
+  const auto told = CoefficientReadFailure(coefficients, &read);
   for (int i = 0; i < 4; ++i) {
     const auto failure =
         Catching([&] { value[i] = ReadStored(coefficients, static_cast<Field>(i)); });
@@ -193,8 +194,6 @@ void CheckRequest(const Texts& start, char separator) {
     return;
   }
   Check(!told, "a failure told for coefficients that read", shown);
-  Coefficients read{};
-  CoefficientReadFailure(coefficients, &read);
   Check(Solve(start, [&read](EquationFields& fields) { SolveReadCoefficients(read, fields); }) ==
             outcome,
         "solving the coefficients read gave another outcome", shown);
