@@ -15,7 +15,7 @@ set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 seconds=${1:-20}
-install_packages hardening
+install_packages fuzz
 build fuzz
 
 # The limit is on the wall clock, not on the CPU time an input takes: on a
