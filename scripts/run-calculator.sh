@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the calculator and starts it.
+# Builds the calculator and cubic-batch, and starts the calculator.
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 install_packages
-build default cubic
+build default cubic cubic-batch
 # The calculator stays when this script is gone: it takes the script's place.
 trap - EXIT
 rm -rf "$work"
