@@ -29,28 +29,22 @@ bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
   return false;
 }
 
-// `guard`: a "'" goes before the text, inside the quotes if there are any.
-void AppendField(std::string& out, std::string_view text, bool guard = false) {
+// Appends `prefix` (the program's own text, the guard or the error's class,
+// which needs no quotes) and `text` as one field.
+void AppendField(std::string& out, std::string_view prefix, std::string_view text) {
   const bool quoted = std::any_of(
       text.begin(), text.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
-  if (quoted) out += '"';
-  if (guard) out += '\'';
   if (!quoted) {
-    out += text;
+    out.append(prefix).append(text);
     return;
   }
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+  out.append(1, '"').append(prefix);
+  // Each quote is doubled: written once with the run before it, then again.
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+    out.append(text.substr(0, quote + 1)).append(1, '"');
+    text.remove_prefix(quote + 1);
   }
-  out += '"';
-}
-
-void AppendError(std::string& out, std::string_view class_name, std::string_view message) {
-  std::string error;
-  error.reserve(class_name.size() + 2 + message.size());
-  error.append(class_name).append(": ").append(message);
-  AppendField(out, error);
+  out.append(text).append(1, '"');
 }
 
 }  // namespace
@@ -90,16 +84,16 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // the program's own (a number, or "a + i * b" for a complex root) and
     // stay as they are.
     const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
-    AppendField(out, text, guard);
+    AppendField(out, guard ? "'" : "", text);
     out += kDelimiter;
   }
-  if (failure != nullptr) AppendError(out, failure->class_name, failure->message);
+  if (failure != nullptr) AppendField(out, failure->class_name + ": ", failure->message);
   out += kRowEnd;
 }
 
 void CsvWriter::Rejected(std::string& out, std::string_view message) const {
   out.append(kFieldNames.size(), kDelimiter);
-  AppendError(out, kInputErrorClass, message);
+  AppendField(out, std::string(kInputErrorClass) + ": ", message);
   out += kRowEnd;
 }
 
