@@ -47,16 +47,17 @@ void AppendField(std::string& out, std::string_view prefix, std::string_view tex
   out.append(text).append(1, '"');
 }
 
+bool IsFormulaSign(char c) { return c == '=' || c == '+' || c == '-' || c == '@'; }
+
 }  // namespace
 
 bool NeedsFormulaGuard(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of('\''), text.size()));
   if (text.empty()) return false;
-  const char first = text.front();
-  if (first != '=' && first != '+' && first != '-' && first != '@' && first != '\t' &&
-      first != '\r') {
-    return false;
-  }
-  return !IsNumberText(text);
+  const std::size_t sign = text.find_first_not_of(" \t\r\n");
+  const bool starts_a_formula = text[0] == '\t' || text[0] == '\r' || text[0] == '\n' ||
+                                (sign != std::string_view::npos && IsFormulaSign(text[sign]));
+  return starts_a_formula && !IsNumberText(text);
 }
 
 std::string_view WithoutFormulaGuard(std::string_view text) {

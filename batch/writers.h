@@ -76,19 +76,22 @@ class CsvWriter final : public RowWriter {
   void Rejected(std::string& out, std::string_view message) const override;
 };
 
-// Spreadsheets run a cell that starts with "=", "+", "-" or "@" (and, in
-// some, a tab or CR) as a formula, so a CSV that echoes what users typed
-// could carry =HYPERLINK(...) or +3+4 into someone's sheet. The CSV output
-// puts a "'" before such a coefficient text, as spreadsheet-safe exporters
-// do; a valid number text ("-5", "+1,5E3") stays as it is. The CSV input
-// reads the text back without it.
+// Spreadsheets run a cell that starts with "=", "+", "-" or "@" as a
+// formula, some also after spaces, tabs and line ends, and treat a leading
+// tab or CR specially; so a CSV that echoes what users typed could carry
+// =HYPERLINK(...) or +3+4 into someone's sheet. The CSV output puts a "'"
+// before such a coefficient text, as spreadsheet-safe exporters do; a valid
+// number text ("-5", " +1,5E3") stays as it is. The CSV input reads the
+// text back without it. A text of "'"s before such a text is guarded too,
+// so that reading takes off exactly the "'" that writing put on.
 //
-// True when `text` is no number (with the current decimal separator) and
-// starts with =, +, -, @, tab or CR.
+// True when `text`, after any leading "'"s, is no number (with the current
+// decimal separator) and starts with a tab, CR or LF, or with =, +, - or @
+// after spaces, tabs, CRs and LFs.
 bool NeedsFormulaGuard(std::string_view text);
 // The text a guarded one stood for: `text` without its leading "'" when the
-// rest needs the guard, else `text` itself. "'=1+2" -> "=1+2"; "'-5" and
-// "'abc" stay.
+// rest needs the guard, else `text` itself. "'=1+2" -> "=1+2", "'' =1" ->
+// "' =1"; "'-5" and "'abc" stay.
 std::string_view WithoutFormulaGuard(std::string_view text);
 
 inline std::unique_ptr<RowWriter> MakeRowWriter(Format format) {

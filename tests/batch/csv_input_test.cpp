@@ -102,16 +102,22 @@ TEST_P(CsvRecordTest, ReadsTheCoefficientsOrSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Records, CsvRecordTest, ::testing::ValuesIn(kRecords),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FormulaGuard, GuardsTextsThatAreNoNumbers) {
+// A spreadsheet runs a formula also after blanks and line ends; what was
+// guarded reads back as it was, and a guard is never taken off a text that
+// did not get one.
+TEST(FormulaGuard, GuardsWhatASpreadsheetRunsAndReadsBackWhatItGuarded) {
   SetLocaleDecimalSeparator(",");
-  for (const char* text : {"=1+2", "+3+4", "-", "- 5", "@SUM(1,2)", "\t1", "\r1", "-1.5", "+x"}) {
+  const char* const guarded[] = {"=1+2",      "+3+4",    "-",   "- 5",   "@SUM(1,2)", "-1.5",
+                                 "+x",        "\t1",     "\r1", "\n1",   " =1",       "  +x",
+                                 "\t =HYP()", " \r\n@x", "'=1", "'' -x", "'\tabc",    " - 5"};
+  const char* const unguarded[] = {"",    "1", "-5", " -5 ", "+1,5E3", "-,5",  "x=1",
+                                   "'-5", "'", "' ", "  ",   "a =1",   "'abc", "'' 5"};
+  for (const char* text : guarded) {
     EXPECT_TRUE(NeedsFormulaGuard(text)) << text;
     EXPECT_EQ(WithoutFormulaGuard("'" + std::string(text)), text);
   }
-  for (const char* text : {"", "1", "-5", "+1,5E3", "-,5", " =1", "x=1", "'=1"}) {
+  for (const char* text : unguarded) {
     EXPECT_FALSE(NeedsFormulaGuard(text)) << text;
-  }
-  for (const char* text : {"'-5", "'abc", "'", "x'=1"}) {
     EXPECT_EQ(WithoutFormulaGuard(text), text);
   }
 }
@@ -136,6 +142,8 @@ const std::string kEquations =
     "\n"
     R"j({"A": "=HYPERLINK(\"http://x\")", "B": "+3+4", "C": "@SUM(1,2)", "D": "\t-1"})j"
     "\n"
+    R"({"A": " =1", "B": "\r\n+1", "C": "'=1", "D": "''@x"})"
+    "\n"
     R"({"A": "1", "B": "a;b", "C": "\"q\"", "D": "x\r\ny"})"
     "\n"
     R"({"A": "1", "B": "a\nb", "C": "\r", "D": "\n\r\n"})"
@@ -146,16 +154,15 @@ const std::string kEquations =
     "\n";
 
 // The CSV the tool writes, or a spreadsheet saves from it, solves to the
-// same rows again, guarded texts and quoted line ends included ("'=1" was
-// no number but starts no formula: it goes out as it is and reads back as
-// "=1", which goes out guarded, as "'=1" again).
+// same rows again, guarded texts and quoted line ends included: read back,
+// every text is what it was, and written again, the CSV is the same bytes.
 TEST(CsvInput, TheToolsOwnCsvSolvesToTheSameRows) {
   SetLocaleDecimalSeparator(",");
   const std::string csv = Solve(kEquations, Format::kJsonLines, Format::kCsv);
   ASSERT_NE(csv.find("'=HYPERLINK"), std::string::npos) << csv;
   EXPECT_EQ(Solve(csv, Format::kCsv, Format::kCsv), csv);
   EXPECT_EQ(Solve(csv, Format::kCsv, Format::kJsonLines, 2),
-            Solve(csv, Format::kCsv, Format::kJsonLines, 1));
+            Solve(kEquations, Format::kJsonLines, Format::kJsonLines));
 }
 
 TEST(CsvInput, MalformedRecordsAreInputErrorsOfTheirLine) {
