@@ -1,22 +1,13 @@
 #include "batch/writers.h"
 
 #include <algorithm>
-#include <array>
 
 #include "solver/parse_number.h"
 
 namespace cubic::batch {
 namespace {
 
-constexpr char kDelimiter = ';';
 constexpr std::string_view kRowEnd = "\r\n";
-
-// The bytes that put a field in quotes.
-constexpr std::array<bool, 256> kNeedsQuotes = [] {
-  std::array<bool, 256> table{};
-  table[static_cast<unsigned char>(kDelimiter)] = table['"'] = table['\r'] = table['\n'] = true;
-  return table;
-}();
 
 // A request that completed read its coefficients as numbers, and a number
 // never needs the guard: only a failed one's texts are looked at, which keeps
@@ -27,24 +18,6 @@ bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
     if (NeedsFormulaGuard(fields.View(static_cast<Field>(i)))) return true;
   }
   return false;
-}
-
-// Appends `prefix` (the program's own text, the guard or the error's class,
-// which needs no quotes) and `text` as one field.
-void AppendField(std::string& out, std::string_view prefix, std::string_view text) {
-  const bool quoted = std::any_of(
-      text.begin(), text.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
-  if (!quoted) {
-    out.append(prefix).append(text);
-    return;
-  }
-  out.append(1, '"').append(prefix);
-  // Each quote is doubled: written once with the run before it, then again.
-  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
-    out.append(text.substr(0, quote + 1)).append(1, '"');
-    text.remove_prefix(quote + 1);
-  }
-  out.append(text).append(1, '"');
 }
 
 bool IsFormulaSign(char c) { return c == '=' || c == '+' || c == '-' || c == '@'; }
@@ -65,13 +38,39 @@ std::string_view WithoutFormulaGuard(std::string_view text) {
   return text;
 }
 
-void CsvWriter::Begin(std::string& out) const {
-  for (const FieldNames& names : kFieldNames) {
-    out += names.column;
-    out += kDelimiter;
+CsvWriter::CsvWriter() { UseDelimiter(delimiter_); }
+
+void CsvWriter::UseDelimiter(char delimiter) {
+  delimiter_ = delimiter;
+  needs_quotes_ = {};
+  for (const char c : {delimiter, '"', '\r', '\n'})
+    needs_quotes_[static_cast<unsigned char>(c)] = true;
+}
+
+void CsvWriter::AppendField(std::string& out, std::string_view prefix,
+                            std::string_view text) const {
+  const bool quoted = std::any_of(text.begin(), text.end(), [this](char c) {
+    return needs_quotes_[static_cast<unsigned char>(c)];
+  });
+  if (!quoted) {
+    out.append(prefix).append(text);
+    return;
   }
-  out += kErrorColumn;
-  out += kRowEnd;
+  out.append(1, '"').append(prefix);
+  // Each quote is doubled: written once with the run before it, then again.
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+    out.append(text.substr(0, quote + 1)).append(1, '"');
+    text.remove_prefix(quote + 1);
+  }
+  out.append(text).append(1, '"');
+}
+
+void CsvWriter::Begin(std::string& out, char delimiter) {
+  UseDelimiter(delimiter);
+  for (const FieldNames& names : kFieldNames) {
+    out.append(names.column).append(1, delimiter_);
+  }
+  out.append(kErrorColumn).append(kRowEnd);
 }
 
 void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const {
@@ -86,14 +85,14 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // stay as they are.
     const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
     AppendField(out, guard ? "'" : "", text);
-    out += kDelimiter;
+    out += delimiter_;
   }
   if (failure != nullptr) AppendField(out, failure->class_name + ": ", failure->message);
   out += kRowEnd;
 }
 
 void CsvWriter::Rejected(std::string& out, std::string_view message) const {
-  out.append(kFieldNames.size(), kDelimiter);
+  out.append(kFieldNames.size(), delimiter_);
   AppendField(out, std::string(kInputErrorClass) + ": ", message);
   out += kRowEnd;
 }
