@@ -254,6 +254,23 @@ bool RecordReader::Next(Record& record) {
   return true;
 }
 
+bool RecordReader::NextReads() const {
+  if (LineReader::NextReads()) return true;
+  if (format_ == Format::kJsonLines) return false;
+  // The next line is whole; the record ends with it unless a quoted field
+  // goes on, which needs a quote.
+  std::string_view unread = Unread();
+  bool inside_quotes = false;
+  for (std::size_t newline; (newline = unread.find('\n')) != std::string_view::npos;) {
+    const std::string_view line = unread.substr(0, newline);
+    if (!inside_quotes && line.find('"') == std::string_view::npos) return false;
+    inside_quotes = CsvRecordGoesOn(line, inside_quotes, layout_.delimiter);
+    if (!inside_quotes) return false;
+    unread.remove_prefix(newline + 1);
+  }
+  return !AtEnd();
+}
+
 void RecordReader::ReadHeader(Record& record) {
   std::string why;
   bool read =

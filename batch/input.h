@@ -59,6 +59,10 @@ class LineReader {
   // Throws what the source throws.
   bool Next(Record& line);
 
+  // What was read and not yet handed out, and whether the source ended.
+  std::string_view Unread() const { return {block_.data() + begin_, end_ - begin_}; }
+  bool AtEnd() const { return at_end_; }
+
   // True when the next call of Next reads from the source before it has a
   // line: no whole line is left of what was read, and the input has not
   // ended. A caller that must answer every line read before the source may
@@ -130,9 +134,13 @@ class RecordReader : private LineReader {
   // throws.
   bool Next(Record& record);
 
+  // True when the next call of Next reads from the source before it has a
+  // whole record: for CSV also when a quoted field goes on past the lines
+  // that were read.
+  bool NextReads() const;
+
   using LineReader::BytesRead;
   using LineReader::LastReadShort;
-  using LineReader::NextReads;
   using LineReader::WhenMemoryRunsShort;
 
   // The header's layout, once Next has read it. Its delimiter is also the

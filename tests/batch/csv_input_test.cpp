@@ -354,5 +354,34 @@ TEST(CsvInput, AHeaderWithoutTheCoefficientsStopsTheRun) {
   EXPECT_EQ(Solve("A;B;C;D\r\n", Format::kCsv, Format::kJsonLines), "");
 }
 
+// The row of a finished record goes out before the tool waits for the rest
+// of a record whose quoted field goes on past what a pipe has handed over.
+TEST(CsvInput, AnswersEachRecordBeforeReadingOn) {
+  SetLocaleDecimalSeparator(".");
+  // As long with any delimiter.
+  const std::string header =
+      "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n";
+  const std::vector<std::vector<std::string>> inputs = {
+      {"A;B;C;D\n1;0;0;-1\n\"x\n", "y\";1;1;1\n"},
+      {"A;B;C;D\n1;0;0;-1\n1;\"x\n\n\"\"y\n", "\";1;1\n"},
+      {"A,B,C,D\n1,0,0,-1\n\"x;\n", "\",1,1,1\n"},
+  };
+  for (const std::size_t jobs : {1, 2}) {
+    for (const auto& pieces : inputs) {
+      StringSink output;
+      PieceByPieceSource input(pieces, output);
+      CsvWriter writer;
+      RunSettings settings;
+      settings.input_format = Format::kCsv;
+      settings.jobs = jobs;
+      RunBatch(input, output, writer, settings);
+      const std::vector<std::size_t>& written = input.WrittenAtReads();
+      ASSERT_EQ(written.size(), 3u);
+      EXPECT_GT(written[1], header.size()) << pieces[0] << ", jobs " << jobs;
+      EXPECT_GT(written[2], written[1]) << pieces[0] << ", jobs " << jobs;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cubic::batch
