@@ -315,19 +315,21 @@ TEST(CsvInput, MalformedRecordsAreInputErrorsOfTheirLine) {
       "x;1\"; 0;0;-1\r\n"
       "x;1;0;0\r\n"
       "\"two\r\nlines\";1;0;0;-1\r\n"
-      "x;1;\xFF;0;0\r\n"
+      "x;1;\xFF;0;0\r\n" +
+      std::string("x;1;0;\0;0\r\n", 11) +
       "x;1;0;0;\"-1\r\n"
       "x;1;0;0;0\r\n";
   std::size_t rejected = 0;
   const std::string rows = Solve(input, Format::kCsv, Format::kJsonLines, 1, &rejected);
-  EXPECT_EQ(rejected, 4u);
+  EXPECT_EQ(rejected, 5u);
   const std::vector<std::string> expected_starts = {
       R"({"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1",)",
       R"({"error":{"class":"InputError","message":"line 5: quote inside an unquoted field at column 4"}})",
       R"({"error":{"class":"InputError","message":"line 6: 4 fields where the header has 5"}})",
       R"({"A":"1","B":"0","C":"0","D":"-1","p":"0",)",
       R"({"error":{"class":"InputError","message":"line 9: invalid UTF-8 at column 5"}})",
-      R"({"error":{"class":"InputError","message":"line 10: quoted field from column 9 not closed"}})",
+      R"({"error":{"class":"InputError","message":"line 10: NUL byte at column 7"}})",
+      R"({"error":{"class":"InputError","message":"line 11: quoted field from column 9 not closed"}})",
   };
   std::size_t start = 0;
   for (const std::string& expected : expected_starts) {
