@@ -8,6 +8,7 @@ namespace cubic::batch {
 namespace {
 
 constexpr std::string_view kRowEnd = "\r\n";
+constexpr std::string_view kGuard = "'";
 
 // A request that completed read its coefficients as numbers, and a number
 // never needs the guard: only a failed one's texts are looked at, which keeps
@@ -21,15 +22,17 @@ bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
 }
 
 bool IsFormulaSign(char c) { return c == '=' || c == '+' || c == '-' || c == '@'; }
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
 bool NeedsFormulaGuard(std::string_view text) {
   text.remove_prefix(std::min(text.find_first_not_of('\''), text.size()));
   if (text.empty()) return false;
-  const std::size_t sign = text.find_first_not_of(" \t\r\n");
-  const bool starts_a_formula = text[0] == '\t' || text[0] == '\r' || text[0] == '\n' ||
-                                (sign != std::string_view::npos && IsFormulaSign(text[sign]));
+  std::size_t sign = 0;
+  while (sign < text.size() && IsBlankOrLineEnd(text[sign])) ++sign;
+  const bool starts_a_formula = (text[0] != ' ' && IsBlankOrLineEnd(text[0])) ||
+                                (sign < text.size() && IsFormulaSign(text[sign]));
   return starts_a_formula && !IsNumberText(text);
 }
 
@@ -53,7 +56,8 @@ void CsvWriter::AppendField(std::string& out, std::string_view prefix,
     return needs_quotes_[static_cast<unsigned char>(c)];
   });
   if (!quoted) {
-    out.append(prefix).append(text);
+    if (!prefix.empty()) out += prefix;
+    out += text;
     return;
   }
   out.append(1, '"').append(prefix);
@@ -84,7 +88,7 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // the program's own (a number, or "a + i * b" for a complex root) and
     // stay as they are.
     const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
-    AppendField(out, guard ? "'" : "", text);
+    AppendField(out, guard ? kGuard : std::string_view(), text);
     out += delimiter_;
   }
   if (failure != nullptr) AppendField(out, failure->class_name + ": ", failure->message);

@@ -254,11 +254,9 @@ bool RecordReader::Next(Record& record) {
   return true;
 }
 
-bool RecordReader::NextReads() const {
-  if (LineReader::NextReads()) return true;
-  if (format_ == Format::kJsonLines) return false;
-  // The next line is whole; the record ends with it unless a quoted field
-  // goes on, which needs a quote.
+bool RecordReader::CsvRecordReadsOn() const {
+  // The record ends with its first line unless a quoted field goes on,
+  // which needs a quote.
   std::string_view unread = Unread();
   bool inside_quotes = false;
   for (std::size_t newline; (newline = unread.find('\n')) != std::string_view::npos;) {

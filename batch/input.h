@@ -137,7 +137,9 @@ class RecordReader : private LineReader {
   // True when the next call of Next reads from the source before it has a
   // whole record: for CSV also when a quoted field goes on past the lines
   // that were read.
-  bool NextReads() const;
+  bool NextReads() const {
+    return LineReader::NextReads() || (format_ == Format::kCsv && CsvRecordReadsOn());
+  }
 
   using LineReader::BytesRead;
   using LineReader::LastReadShort;
@@ -150,6 +152,9 @@ class RecordReader : private LineReader {
  private:
   // The next line; throws on an input that begins as UTF-16.
   bool NextLine(Record& record);
+  // The next line was read whole, but a quoted field goes on past what
+  // was read.
+  bool CsvRecordReadsOn() const;
   // Reads the header, `record` its first line, or throws.
   void ReadHeader(Record& record);
   // Adds the lines of a quoted field that goes on to the record.
