@@ -31,9 +31,9 @@ std::string Column(std::size_t offset) { return std::to_string(offset + 1); }
 // the delimiter after it, the record's size, or kOpen. `inside_quotes`: it
 // is a quoted field whose opening quote lies before `record` (an earlier
 // line). Sets an empty `fault` to what is wrong with the field and, when
-// `text` is given, `*text` to the field unquoted. A malformed field is still
-// read to its end, the next delimiter, so that finding where a record ends
-// and splitting it agree on every input.
+// `text` is given and the field quoted, `*text` to the field unquoted. A
+// malformed field is still read to its end, the next delimiter, so that
+// finding where a record ends and splitting it agree on every input.
 std::size_t ScanField(std::string_view record, std::size_t at, char delimiter, bool inside_quotes,
                       std::string& fault, std::string* text) {
   const auto end_from = [record, delimiter](std::size_t from) {
@@ -48,7 +48,6 @@ std::size_t ScanField(std::string_view record, std::size_t at, char delimiter, b
     if (quote != std::string_view::npos && fault.empty()) {
       fault = "quote inside an unquoted field at column " + Column(at + quote);
     }
-    if (text != nullptr) text->assign(record.substr(at, end - at));
     return end;
   }
   const std::size_t start = at;
@@ -77,12 +76,14 @@ std::size_t ScanField(std::string_view record, std::size_t at, char delimiter, b
 // Returns the number of fields.
 template <typename Take>
 std::size_t SplitFields(std::string_view record, char delimiter, std::string& why, Take take) {
-  std::string text;
+  std::string unquoted;
   std::size_t count = 0;
   why.clear();
   for (std::size_t at = 0;; ++at) {
-    at = ScanField(record, at, delimiter, false, why, &text);
-    take(count++, text);
+    const std::size_t start = at;
+    at = ScanField(record, start, delimiter, false, why, &unquoted);
+    const bool quoted = start < record.size() && record[start] == '"';
+    take(count++, quoted ? std::string_view(unquoted) : record.substr(start, at - start));
     if (at == kOpen || at == record.size()) return count;
   }
 }
@@ -95,12 +96,12 @@ std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& l
   std::string twice;
   layout.delimiter = delimiter;
   layout.field_count =
-      SplitFields(record, delimiter, why, [&](std::size_t index, const std::string& name) {
+      SplitFields(record, delimiter, why, [&](std::size_t index, std::string_view name) {
         const auto found = std::find(kCoefficientColumns.begin(), kCoefficientColumns.end(), name);
         if (found == kCoefficientColumns.end()) return;
         const auto k = static_cast<std::size_t>(found - kCoefficientColumns.begin());
         if (seen[k]) {
-          if (twice.empty()) twice = name;
+          if (twice.empty()) twice.assign(name);
           return;
         }
         seen[k] = true;
@@ -255,14 +256,10 @@ bool RecordReader::Next(Record& record) {
 }
 
 bool RecordReader::CsvRecordReadsOn() const {
-  // The record ends with its first line unless a quoted field goes on,
-  // which needs a quote.
   std::string_view unread = Unread();
   bool inside_quotes = false;
   for (std::size_t newline; (newline = unread.find('\n')) != std::string_view::npos;) {
-    const std::string_view line = unread.substr(0, newline);
-    if (!inside_quotes && line.find('"') == std::string_view::npos) return false;
-    inside_quotes = CsvRecordGoesOn(line, inside_quotes, layout_.delimiter);
+    inside_quotes = CsvRecordGoesOn(unread.substr(0, newline), inside_quotes, layout_.delimiter);
     if (!inside_quotes) return false;
     unread.remove_prefix(newline + 1);
   }
@@ -330,6 +327,8 @@ bool IsBlank(std::string_view text) {
 }
 
 bool CsvRecordGoesOn(std::string_view line, bool inside_quotes, char delimiter) {
+  // Without a quote nothing opens or closes: most records are told here.
+  if (line.find('"') == std::string_view::npos) return inside_quotes;
   std::string fault;
   for (std::size_t at = 0;; ++at) {
     at = ScanField(line, at, delimiter, inside_quotes, fault, nullptr);
@@ -365,7 +364,7 @@ bool ReadCsvHeader(std::string_view record, std::string_view delimiters, CsvLayo
 bool ReadCsvEquation(std::string_view record, const CsvLayout& layout, CoefficientTexts& texts,
                      std::string& why) {
   const std::size_t count =
-      SplitFields(record, layout.delimiter, why, [&](std::size_t index, const std::string& field) {
+      SplitFields(record, layout.delimiter, why, [&](std::size_t index, std::string_view field) {
         for (std::size_t k = 0; k < layout.columns.size(); ++k) {
           if (layout.columns[k] == index) texts[k] = WithoutFormulaGuard(field);
         }
