@@ -72,8 +72,8 @@ std::size_t ScanField(std::string_view record, std::size_t at, char delimiter, b
 }
 
 // Hands each field of `record`, unquoted, to `take(index, text)`, the
-// malformed ones too, and sets `why` to the first fault or empties it.
-// Returns the number of fields.
+// malformed ones too (`text` is valid until the next field), and sets `why`
+// to the first fault or empties it. Returns the number of fields.
 template <typename Take>
 std::size_t SplitFields(std::string_view record, char delimiter, std::string& why, Take take) {
   std::string unquoted;

@@ -152,8 +152,8 @@ class RecordReader : private LineReader {
  private:
   // The next line; throws on an input that begins as UTF-16.
   bool NextLine(Record& record);
-  // The next line was read whole, but a quoted field goes on past what
-  // was read.
+  // True when the next record, its first line read whole, goes on past
+  // what was read: a quoted field holds line ends still to come.
   bool CsvRecordReadsOn() const;
   // Reads the header, `record` its first line, or throws.
   void ReadHeader(Record& record);
