@@ -61,7 +61,7 @@ bool RecordAnswerer::Decode(const Record& record) {
     why_ = DescribeTextFault(*fault);
     return false;
   }
-  return ReadCsvEquation(record.text, layout_.columns, layout_.field_count, coefficients_, why_);
+  return ReadCsvEquation(record.text, layout_, coefficients_, why_);
 }
 
 bool RecordAnswerer::Answer(const Record& record, std::string& out) {

@@ -1,22 +1,14 @@
 #include "batch/writers.h"
 
 #include <algorithm>
-#include <array>
 
 #include "solver/parse_number.h"
 
 namespace cubic::batch {
 namespace {
 
-constexpr char kDelimiter = ';';
 constexpr std::string_view kRowEnd = "\r\n";
-
-// The bytes that put a field in quotes.
-constexpr std::array<bool, 256> kNeedsQuotes = [] {
-  std::array<bool, 256> table{};
-  table[static_cast<unsigned char>(kDelimiter)] = table['"'] = table['\r'] = table['\n'] = true;
-  return table;
-}();
+constexpr std::string_view kGuard = "'";
 
 // A request that completed read its coefficients as numbers, and a number
 // never needs the guard: only a failed one's texts are looked at, which keeps
@@ -29,40 +21,19 @@ bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
   return false;
 }
 
-// `guard`: a "'" goes before the text, inside the quotes if there are any.
-void AppendField(std::string& out, std::string_view text, bool guard = false) {
-  const bool quoted = std::any_of(
-      text.begin(), text.end(), [](char c) { return kNeedsQuotes[static_cast<unsigned char>(c)]; });
-  if (quoted) out += '"';
-  if (guard) out += '\'';
-  if (!quoted) {
-    out += text;
-    return;
-  }
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-void AppendError(std::string& out, std::string_view class_name, std::string_view message) {
-  std::string error;
-  error.reserve(class_name.size() + 2 + message.size());
-  error.append(class_name).append(": ").append(message);
-  AppendField(out, error);
-}
+bool IsFormulaSign(char c) { return c == '=' || c == '+' || c == '-' || c == '@'; }
+bool IsBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
 bool NeedsFormulaGuard(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of('\''), text.size()));
   if (text.empty()) return false;
-  const char first = text.front();
-  if (first != '=' && first != '+' && first != '-' && first != '@' && first != '\t' &&
-      first != '\r') {
-    return false;
-  }
-  return !IsNumberText(text);
+  std::size_t sign = 0;
+  while (sign < text.size() && IsBlankOrLineEnd(text[sign])) ++sign;
+  const bool starts_a_formula = (text[0] != ' ' && IsBlankOrLineEnd(text[0])) ||
+                                (sign < text.size() && IsFormulaSign(text[sign]));
+  return starts_a_formula && !IsNumberText(text);
 }
 
 std::string_view WithoutFormulaGuard(std::string_view text) {
@@ -70,13 +41,40 @@ std::string_view WithoutFormulaGuard(std::string_view text) {
   return text;
 }
 
-void CsvWriter::Begin(std::string& out) const {
-  for (const FieldNames& names : kFieldNames) {
-    out += names.column;
-    out += kDelimiter;
+CsvWriter::CsvWriter() { UseDelimiter(delimiter_); }
+
+void CsvWriter::UseDelimiter(char delimiter) {
+  delimiter_ = delimiter;
+  needs_quotes_ = {};
+  for (const char c : {delimiter, '"', '\r', '\n'})
+    needs_quotes_[static_cast<unsigned char>(c)] = true;
+}
+
+void CsvWriter::AppendField(std::string& out, std::string_view prefix,
+                            std::string_view text) const {
+  const bool quoted = std::any_of(text.begin(), text.end(), [this](char c) {
+    return needs_quotes_[static_cast<unsigned char>(c)];
+  });
+  if (!quoted) {
+    if (!prefix.empty()) out += prefix;
+    out += text;
+    return;
   }
-  out += kErrorColumn;
-  out += kRowEnd;
+  out.append(1, '"').append(prefix);
+  // Each quote is doubled: written once with the run before it, then again.
+  for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+    out.append(text.substr(0, quote + 1)).append(1, '"');
+    text.remove_prefix(quote + 1);
+  }
+  out.append(text).append(1, '"');
+}
+
+void CsvWriter::Begin(std::string& out, char delimiter) {
+  UseDelimiter(delimiter);
+  for (const FieldNames& names : kFieldNames) {
+    out.append(names.column).append(1, delimiter_);
+  }
+  out.append(kErrorColumn).append(kRowEnd);
 }
 
 void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const {
@@ -90,16 +88,16 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
     // the program's own (a number, or "a + i * b" for a complex root) and
     // stay as they are.
     const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
-    AppendField(out, text, guard);
-    out += kDelimiter;
+    AppendField(out, guard ? kGuard : std::string_view(), text);
+    out += delimiter_;
   }
-  if (failure != nullptr) AppendError(out, failure->class_name, failure->message);
+  if (failure != nullptr) AppendField(out, failure->class_name + ": ", failure->message);
   out += kRowEnd;
 }
 
 void CsvWriter::Rejected(std::string& out, std::string_view message) const {
-  out.append(kFieldNames.size(), kDelimiter);
-  AppendError(out, kInputErrorClass, message);
+  out.append(kFieldNames.size(), delimiter_);
+  AppendField(out, std::string(kInputErrorClass) + ": ", message);
   out += kRowEnd;
 }
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr char kDelimiter = ';';
 constexpr std::size_t kOpen = std::string_view::npos;  // a quoted field not closed
 
 bool IsAsciiText(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
@@ -31,14 +30,14 @@ std::string Column(std::size_t offset) { return std::to_string(offset + 1); }
 // Reads the field of `record` that starts at `at` and returns where it ends:
 // the delimiter after it, the record's size, or kOpen. `inside_quotes`: it
 // is a quoted field whose opening quote lies before `record` (an earlier
-// line). Sets `fault` to the first thing wrong with the field and, when
-// `text` is given, `*text` to the field unquoted. A malformed field is still
-// read to its end, the next delimiter, so that finding where a record ends
-// and splitting it agree on every input.
-std::size_t ScanField(std::string_view record, std::size_t at, bool inside_quotes,
+// line). Sets an empty `fault` to what is wrong with the field and, when
+// `text` is given and the field quoted, `*text` to the field unquoted. A
+// malformed field is still read to its end, the next delimiter, so that
+// finding where a record ends and splitting it agree on every input.
+std::size_t ScanField(std::string_view record, std::size_t at, char delimiter, bool inside_quotes,
                       std::string& fault, std::string* text) {
-  const auto end_from = [record](std::size_t from) {
-    return std::min(record.find(kDelimiter, from), record.size());
+  const auto end_from = [record, delimiter](std::size_t from) {
+    return std::min(record.find(delimiter, from), record.size());
   };
   // Only a quote at the start of a field opens a quoted field.
   if (!inside_quotes && (at == record.size() || record[at] != '"')) {
@@ -46,10 +45,9 @@ std::size_t ScanField(std::string_view record, std::size_t at, bool inside_quote
     // Looked for within the field alone: a record of many fields is read
     // in one pass.
     const std::size_t quote = record.substr(at, end - at).find('"');
-    if (quote != std::string_view::npos) {
+    if (quote != std::string_view::npos && fault.empty()) {
       fault = "quote inside an unquoted field at column " + Column(at + quote);
     }
-    if (text != nullptr) text->assign(record.substr(at, end - at));
     return end;
   }
   const std::size_t start = at;
@@ -57,7 +55,7 @@ std::size_t ScanField(std::string_view record, std::size_t at, bool inside_quote
   for (std::size_t from = inside_quotes ? at : at + 1;;) {
     const std::size_t quote = record.find('"', from);
     if (quote == std::string_view::npos) {
-      fault = "quoted field from column " + Column(start) + " not closed";
+      if (fault.empty()) fault = "quoted field from column " + Column(start) + " not closed";
       return kOpen;
     }
     if (text != nullptr) text->append(record.substr(from, quote - from));
@@ -67,25 +65,77 @@ std::size_t ScanField(std::string_view record, std::size_t at, bool inside_quote
     if (text != nullptr) *text += '"';
     from = at + 1;
   }
-  if (at < record.size() && record[at] != kDelimiter) {
+  if (at < record.size() && record[at] != delimiter && fault.empty()) {
     fault = "text after a closing quote at column " + Column(at);
   }
   return end_from(at);
 }
 
-// Hands each field of `record`, unquoted, to `take(index, text)` until the
-// record ends, a field is malformed (`why` is set then) or `take` returns
-// false. Returns the number of fields handed over.
+// Hands each field of `record`, unquoted, to `take(index, text)`, the
+// malformed ones too (`text` is valid until the next field), and sets `why`
+// to the first fault or empties it. Returns the number of fields.
 template <typename Take>
-std::size_t SplitFields(std::string_view record, std::string& why, Take take) {
-  std::string text;
+std::size_t SplitFields(std::string_view record, char delimiter, std::string& why, Take take) {
+  std::string unquoted;
   std::size_t count = 0;
   why.clear();
   for (std::size_t at = 0;; ++at) {
-    at = ScanField(record, at, false, why, &text);
-    if (!why.empty()) return count;
-    if (!take(count++, text) || at == record.size()) return count;
+    const std::size_t start = at;
+    at = ScanField(record, start, delimiter, false, why, &unquoted);
+    const bool quoted = start < record.size() && record[start] == '"';
+    take(count++, quoted ? std::string_view(unquoted) : record.substr(start, at - start));
+    if (at == kOpen || at == record.size()) return count;
   }
+}
+
+// Reads `record` as a header with `delimiter`: returns how many of A, B, C
+// and D it names, with `why` set when it is no header.
+std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& layout,
+                           std::string& why) {
+  std::array<bool, 4> seen{};
+  std::string twice;
+  layout.delimiter = delimiter;
+  layout.field_count =
+      SplitFields(record, delimiter, why, [&](std::size_t index, std::string_view name) {
+        const auto found = std::find(kCoefficientColumns.begin(), kCoefficientColumns.end(), name);
+        if (found == kCoefficientColumns.end()) return;
+        const auto k = static_cast<std::size_t>(found - kCoefficientColumns.begin());
+        if (seen[k]) {
+          if (twice.empty()) twice.assign(name);
+          return;
+        }
+        seen[k] = true;
+        layout.columns[k] = index;
+      });
+  if (!twice.empty()) {
+    why = "the CSV header names \"" + twice + "\" twice";
+  } else if (!why.empty()) {
+    why = "malformed CSV header: " + why;
+  } else if (const auto missing = std::find(seen.begin(), seen.end(), false);
+             missing != seen.end()) {
+    why = "the CSV header has no column \"" +
+          std::string(kCoefficientColumns[static_cast<std::size_t>(missing - seen.begin())]) + "\"";
+  }
+  return static_cast<std::size_t>(std::count(seen.begin(), seen.end(), true));
+}
+
+// The message of a header that names no coefficient with any of `delimiters`.
+std::string NoCoefficientNamed(std::string_view delimiters, std::string_view record) {
+  std::string tried;
+  for (std::size_t i = 0; i < delimiters.size(); ++i) {
+    if (i > 0) tried += i + 1 == delimiters.size() ? " or " : ", ";
+    tried +=
+        delimiters[i] == '\t' ? std::string("a tab") : '"' + std::string(1, delimiters[i]) + '"';
+  }
+  // Enough of the header to see what it holds, cut before a whole character.
+  constexpr std::size_t kShown = 60;
+  std::size_t shown = std::min(record.size(), kShown);
+  while (shown < record.size() && (static_cast<unsigned char>(record[shown]) & 0xC0) == 0x80) {
+    --shown;
+  }
+  return "the CSV header names none of the columns A, B, C and D when split at " + tried +
+         "; it reads \"" + std::string(record.substr(0, shown)) +
+         (shown < record.size() ? "...\"" : "\"");
 }
 
 }  // namespace
@@ -175,6 +225,13 @@ bool LineReader::Next(Record& line) {
   return true;
 }
 
+RecordReader::RecordReader(ByteSource& source, Format format, std::optional<char> delimiter)
+    : LineReader(source),
+      format_(format),
+      delimiters_(delimiter ? std::string(1, *delimiter) : std::string(kCsvDelimiters)) {
+  layout_.delimiter = delimiters_.front();
+}
+
 bool RecordReader::NextLine(Record& record) {
   if (!LineReader::Next(record)) return false;
   if (record.number == 1 && LooksLikeUtf16(record.text)) {
@@ -187,21 +244,45 @@ bool RecordReader::NextLine(Record& record) {
 
 bool RecordReader::Next(Record& record) {
   if (format_ == Format::kJsonLines) return NextLine(record);
-  for (;;) {
+  while (!header_read_) {
     if (!NextLine(record)) return false;
-    if (record.skipped == Skip::kNone && CsvRecordGoesOn(record.text, false)) {
-      GatherQuotedLines(record);
-    }
-    if (header_read_) return true;
-    const std::string at_line = "line " + std::to_string(record.number) + ": ";
-    if (record.skipped != Skip::kNone) throw IoError(at_line + "the CSV header is too long");
-    if (IsBlank(record.text)) continue;
-    std::string why;
-    if (!ReadCsvHeader(record.text, layout_, why)) {
-      throw IoError(at_line + WithLineEndHint(why, record.text));
-    }
-    header_read_ = true;
+    if (record.skipped != Skip::kNone || !IsBlank(record.text)) ReadHeader(record);
   }
+  if (!NextLine(record)) return false;
+  if (record.skipped == Skip::kNone && CsvRecordGoesOn(record.text, false, layout_.delimiter)) {
+    GatherQuotedLines(record);
+  }
+  return true;
+}
+
+bool RecordReader::CsvRecordReadsOn() const {
+  std::string_view unread = Unread();
+  bool inside_quotes = false;
+  for (std::size_t newline; (newline = unread.find('\n')) != std::string_view::npos;) {
+    inside_quotes = CsvRecordGoesOn(unread.substr(0, newline), inside_quotes, layout_.delimiter);
+    if (!inside_quotes) return false;
+    unread.remove_prefix(newline + 1);
+  }
+  return !AtEnd();
+}
+
+void RecordReader::ReadHeader(Record& record) {
+  std::string why;
+  bool read =
+      record.skipped == Skip::kNone && ReadCsvHeader(record.text, delimiters_, layout_, why);
+  // A quoted name that holds a line end: the header goes on, with the
+  // delimiter found on its first line.
+  if (!read && record.skipped == Skip::kNone &&
+      CsvRecordGoesOn(record.text, false, layout_.delimiter)) {
+    GatherQuotedLines(record);
+    const char found = layout_.delimiter;
+    read = record.skipped == Skip::kNone &&
+           ReadCsvHeader(record.text, std::string_view(&found, 1), layout_, why);
+  }
+  const std::string at_line = "line " + std::to_string(record.number) + ": ";
+  if (record.skipped != Skip::kNone) throw IoError(at_line + "the CSV header is too long");
+  if (!read) throw IoError(at_line + WithLineEndHint(why, record.text));
+  header_read_ = true;
 }
 
 void RecordReader::GatherQuotedLines(Record& record) {
@@ -223,7 +304,7 @@ void RecordReader::GatherQuotedLines(Record& record) {
         record.skipped = Skip::kTooLong;
         break;
       }
-      inside_quotes = CsvRecordGoesOn(line.text, true);
+      inside_quotes = CsvRecordGoesOn(line.text, true, layout_.delimiter);
     }
   } catch (const std::bad_alloc&) {
     record.skipped = Skip::kUnheld;
@@ -245,63 +326,53 @@ bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-bool CsvRecordGoesOn(std::string_view line, bool inside_quotes) {
+bool CsvRecordGoesOn(std::string_view line, bool inside_quotes, char delimiter) {
+  // Without a quote nothing opens or closes: most records are told here.
+  if (line.find('"') == std::string_view::npos) return inside_quotes;
   std::string fault;
   for (std::size_t at = 0;; ++at) {
-    at = ScanField(line, at, inside_quotes, fault, nullptr);
+    at = ScanField(line, at, delimiter, inside_quotes, fault, nullptr);
     if (at == kOpen) return true;
     if (at == line.size()) return false;
     inside_quotes = false;
   }
 }
 
-bool ReadCsvHeader(std::string_view record, CsvLayout& layout, std::string& why) {
-  std::array<bool, 4> seen{};
-  std::string twice;
-  const std::size_t count =
-      SplitFields(record, why, [&](std::size_t index, const std::string& name) {
-        const auto found = std::find(kCoefficientColumns.begin(), kCoefficientColumns.end(), name);
-        if (found == kCoefficientColumns.end()) return true;
-        const auto k = static_cast<std::size_t>(found - kCoefficientColumns.begin());
-        if (seen[k]) {
-          twice = name;
-          return false;
-        }
-        seen[k] = true;
-        layout.columns[k] = index;
-        return true;
-      });
-  if (!twice.empty()) {
-    why = "the CSV header names \"" + twice + "\" twice";
-    return false;
-  }
-  if (!why.empty()) {
-    why = "malformed CSV header: " + why;
-    return false;
-  }
-  for (std::size_t k = 0; k < seen.size(); ++k) {
-    if (!seen[k]) {
-      why = "the CSV header has no column \"" + std::string(kCoefficientColumns[k]) + "\"";
-      return false;
+bool ReadCsvHeader(std::string_view record, std::string_view delimiters, CsvLayout& layout,
+                   std::string& why) {
+  std::size_t most = 0;
+  layout.delimiter = delimiters.front();
+  for (const char delimiter : delimiters) {
+    CsvLayout read;
+    std::string read_why;
+    const std::size_t named = ReadHeaderWith(record, delimiter, read, read_why);
+    if (read_why.empty()) {
+      layout = read;
+      why.clear();
+      return true;
+    }
+    if (named > most) {
+      most = named;
+      layout.delimiter = delimiter;
+      why = std::move(read_why);
     }
   }
-  layout.field_count = count;
-  return true;
+  if (most == 0) why = NoCoefficientNamed(delimiters, record);
+  return false;
 }
 
-bool ReadCsvEquation(std::string_view record, const CsvColumns& columns, std::size_t field_count,
-                     CoefficientTexts& texts, std::string& why) {
+bool ReadCsvEquation(std::string_view record, const CsvLayout& layout, CoefficientTexts& texts,
+                     std::string& why) {
   const std::size_t count =
-      SplitFields(record, why, [&](std::size_t index, const std::string& field) {
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-          if (columns[k] == index) texts[k] = WithoutFormulaGuard(field);
+      SplitFields(record, layout.delimiter, why, [&](std::size_t index, std::string_view field) {
+        for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+          if (layout.columns[k] == index) texts[k] = WithoutFormulaGuard(field);
         }
-        return true;
       });
   if (!why.empty()) return false;
-  if (count != field_count) {
+  if (count != layout.field_count) {
     why = std::to_string(count) + (count == 1 ? " field" : " fields") + " where the header has " +
-          std::to_string(field_count);
+          std::to_string(layout.field_count);
     return false;
   }
   return true;

@@ -3,16 +3,17 @@
 // Never more than one record and one read block are held, however long the
 // input.
 //
-// CSV input is RFC 4180 with ";" between fields, as the CSV output writes
-// it: a header row naming the columns, then one equation a record. A field
-// in double quotes may hold ";", CR, LF and doubled quotes; a record ends at
-// a line end outside quotes.
+// CSV input is RFC 4180 with ";", "," or a tab between fields, as the CSV
+// output writes it: a header row naming the columns, then one equation a
+// record. A field in double quotes may hold the delimiter, CR, LF and
+// doubled quotes; a record ends at a line end outside quotes.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ class LineReader {
   // hold the lines "a" and "b"; an empty input holds none, "\n" one empty line.
   // Throws what the source throws.
   bool Next(Record& line);
+
+  // What was read and not yet handed out, and whether the source ended.
+  std::string_view Unread() const { return {block_.data() + begin_, end_ - begin_}; }
+  bool AtEnd() const { return at_end_; }
 
   // True when the next call of Next reads from the source before it has a
   // line: no whole line is left of what was read, and the input has not
@@ -110,6 +115,7 @@ using CsvColumns = std::array<std::size_t, 4>;
 struct CsvLayout {
   CsvColumns columns{};
   std::size_t field_count = 0;
+  char delimiter = kCsvDelimiters.front();
 };
 
 // The records of the input, with the line reader's NextReads, LastReadShort,
@@ -117,7 +123,8 @@ struct CsvLayout {
 // line ends may read on within Next.
 class RecordReader : private LineReader {
  public:
-  RecordReader(ByteSource& source, Format format) : LineReader(source), format_(format) {}
+  // `delimiter`: that of a CSV input; none: found from its header.
+  RecordReader(ByteSource& source, Format format, std::optional<char> delimiter = std::nullopt);
 
   // The next record, or false at the end of the input. A CSV input's first
   // record that is not blank is its header: it is read here, not handed out.
@@ -127,21 +134,34 @@ class RecordReader : private LineReader {
   // throws.
   bool Next(Record& record);
 
+  // True when the next call of Next reads from the source before it has a
+  // whole record: for CSV also when a quoted field goes on past the lines
+  // that were read.
+  bool NextReads() const {
+    return LineReader::NextReads() || (format_ == Format::kCsv && CsvRecordReadsOn());
+  }
+
   using LineReader::BytesRead;
   using LineReader::LastReadShort;
-  using LineReader::NextReads;
   using LineReader::WhenMemoryRunsShort;
 
-  // The header's layout, once Next has read it.
+  // The header's layout, once Next has read it. Its delimiter is also the
+  // output's: for an input that is not CSV, the one given or ";".
   const CsvLayout& Layout() const { return layout_; }
 
  private:
   // The next line; throws on an input that begins as UTF-16.
   bool NextLine(Record& record);
+  // True when the next record, its first line read whole, goes on past
+  // what was read: a quoted field holds line ends still to come.
+  bool CsvRecordReadsOn() const;
+  // Reads the header, `record` its first line, or throws.
+  void ReadHeader(Record& record);
   // Adds the lines of a quoted field that goes on to the record.
   void GatherQuotedLines(Record& record);
 
   Format format_;
+  std::string delimiters_;  // those the header is tried with, in order
   bool header_read_ = false;
   CsvLayout layout_;
   std::string joined_;  // a CSV record over several lines
@@ -158,28 +178,33 @@ bool IsBlank(std::string_view text);
 // lines (without its line end): true when a quoted field is open at the end.
 // `inside_quotes` says that an earlier line of the record left one open.
 // Found by the tokenizer that splits the fields, which reads a malformed
-// field to its end as well. Examples:
+// field to its end as well. Examples with ";":
 //   "1;2;3", "\"a;b\";4", "a\"b;c"        -> false
 //   "1;\"two", "\"ab\"\"" (a doubled quote) -> true
 //   "end\";5" with inside_quotes           -> false
-bool CsvRecordGoesOn(std::string_view line, bool inside_quotes);
+bool CsvRecordGoesOn(std::string_view line, bool inside_quotes, char delimiter);
 
-// Reads a header record: each of "A", "B", "C" and "D" must be the whole text
-// of exactly one field; other fields are ignored. Returns false with `why`
-// set, e.g. "the CSV header has no column \"D\"" or "the CSV header names
-// \"A\" twice", or "malformed CSV header: " and a malformed field as
-// ReadCsvEquation tells it.
-bool ReadCsvHeader(std::string_view record, CsvLayout& layout, std::string& why);
+// Reads a header record with the first of `delimiters` under which each of
+// "A", "B", "C" and "D" is the whole text of exactly one field; other fields
+// are ignored. Returns false with `why` set as the delimiter under which it
+// names the most of them tells it (the first on a tie), e.g.
+//   "the CSV header has no column \"D\"", "the CSV header names \"A\" twice",
+//   "malformed CSV header: " and a malformed field as ReadCsvEquation tells it;
+// and when it names none: "the CSV header names none of the columns A, B, C
+// and D when split at \";\", \",\" or a tab; it reads \"a:b:c:d\"". `layout`'s
+// delimiter is that delimiter then.
+bool ReadCsvHeader(std::string_view record, std::string_view delimiters, CsvLayout& layout,
+                   std::string& why);
 
-// Reads a data record of `field_count` fields and takes the texts of the
+// Reads a data record of the layout's fields and takes the texts of the
 // coefficients' columns. A text that the CSV output guarded against formula
 // execution (see NeedsFormulaGuard) is read without the "'". Returns false
-// with `why` set, counting columns in bytes from 1, e.g.
+// with `why` set to the first fault, counting columns in bytes from 1, e.g.
 //   "quote inside an unquoted field at column 3"
 //   "text after a closing quote at column 7"
 //   "quoted field from column 5 not closed"
 //   "2 fields where the header has 14"
-bool ReadCsvEquation(std::string_view record, const CsvColumns& columns, std::size_t field_count,
-                     CoefficientTexts& texts, std::string& why);
+bool ReadCsvEquation(std::string_view record, const CsvLayout& layout, CoefficientTexts& texts,
+                     std::string& why);
 
 }  // namespace cubic::batch

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     const auto writer = MakeRowWriter(options->format);
     RunSettings settings;
     settings.input_format = ChosenInputFormat(*options);
+    settings.delimiter = options->delimiter;
     // More threads than processors would only take turns on them, each
     // holding its blocks: a larger --jobs is taken as the processors' count.
     const std::size_t processors = AvailableProcessors();

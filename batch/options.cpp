@@ -76,8 +76,8 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
     // The options with a value, as "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--separator" && name != "--format" && name != "--input-format" &&
-        name != "--jobs") {
+    if (name != "--separator" && name != "--delimiter" && name != "--format" &&
+        name != "--input-format" && name != "--jobs") {
       error = "unknown option '" + argument + "'";
       return std::nullopt;
     }
@@ -94,6 +94,12 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
       error = SeparatorProblem(value);
       if (!error.empty()) return std::nullopt;
       options.separator = value[0];
+    } else if (name == "--delimiter") {
+      if (value.size() != 1 || kCsvDelimiters.find(value[0]) == std::string_view::npos) {
+        error = "--delimiter is ';', ',' or a tab, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.delimiter = value[0];
     } else if (name == "--jobs") {
       std::size_t jobs = 0;
       const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -133,6 +139,8 @@ input when FILE is missing or "-"), one a line, as the calculator does, and
 writes one row per equation in input order.
 
   --separator C       the decimal separator (default: the locale's)
+  --delimiter C       the CSV field delimiter, in and out: ';', ',' or a tab
+                      (default: found from a CSV input's header, else ';')
   --format F          the output: jsonl (default) or csv
   --input-format F    the input: jsonl or csv (default: csv for a FILE
                       ending in ".csv", otherwise jsonl)

@@ -4,13 +4,17 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cubic::batch {
 
 // The two formats cubic-batch reads and writes: JSON Lines (one object a
-// line) or CSV (";" between fields, a header row).
+// line) or CSV (a header row, then one equation a record).
 enum class Format { kJsonLines, kCsv };
+
+// The field delimiters CSV may have, in the order a header tries them.
+inline constexpr std::string_view kCsvDelimiters = ";,\t";
 
 struct BatchOptions {
   enum class Action { kSolve, kHelp, kVersion };
@@ -18,20 +22,22 @@ struct BatchOptions {
   Format format = Format::kJsonLines;
   std::optional<Format> input_format;  // none: from FILE's extension
   std::optional<char> separator;       // none: the user's locale decides
+  std::optional<char> delimiter;       // none: a CSV input's header decides
   std::string input = "-";             // "-" is standard input
   std::size_t jobs = 0;                // 0: one per processor the process may use
   std::optional<bool> progress;        // none: shown when standard error is a terminal
 };
 
 // Reads the arguments after the program name:
-//   [--separator C] [--format jsonl|csv] [--input-format jsonl|csv] [--jobs N]
-//   [--progress | --no-progress] [FILE], --help (-h), --version
+//   [--separator C] [--delimiter C] [--format jsonl|csv] [--input-format jsonl|csv]
+//   [--jobs N] [--progress | --no-progress] [FILE], --help (-h), --version
 // Options may come in any order, also as --separator=C and --format=csv;
 // "--" ends the options; "-" as FILE is standard input; a repeated option
 // counts the last time. Returns the options, or nothing with `error` set to
 // a one-line message for a usage error, e.g. "unknown option '--fromat'",
 // "--separator takes one ASCII character, not 'ab'", "--separator '1' could
-// be read as part of a number", "--format is jsonl or csv, not 'xml'",
+// be read as part of a number", "--delimiter is ';', ',' or a tab, not ':'",
+// "--format is jsonl or csv, not 'xml'",
 // "--jobs takes a number from 1 to 1024, not 'x'", "more than one FILE: 'a'
 // and 'b'". Reading stops at --help or --version: what follows them is not
 // looked at.

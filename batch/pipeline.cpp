@@ -382,17 +382,17 @@ class BlockPool {
 
 }  // namespace
 
-std::size_t RunBatch(ByteSource& input, ByteSink& output, const RowWriter& writer,
+std::size_t RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
                      const RunSettings& settings) {
   // This thread answers records too.
   InitFloatingPoint();
-  RecordReader reader(input, settings.input_format);
+  RecordReader reader(input, settings.input_format, settings.delimiter);
   Record record;
   // The first record before anything is written: an input refused as a
   // whole (UTF-16, a CSV header without the coefficients) gets no output.
   bool more = reader.Next(record);
   std::string header;
-  writer.Begin(header);
+  writer.Begin(header, reader.Layout().delimiter);
   if (!header.empty()) output.Write(header);
 
   BlockPool pool(output, writer, settings, reader.Layout());

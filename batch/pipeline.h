@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "batch/io.h"
 #include "batch/options.h"
@@ -13,6 +14,7 @@ namespace cubic::batch {
 
 struct RunSettings {
   Format input_format = Format::kJsonLines;
+  std::optional<char> delimiter;  // CSV's; none: a CSV input's header, else ";"
   // 1: the calling thread reads, answers and writes. N > 1: N workers
   // answer, and the calling thread reads, writes and answers what they
   // leave. The output is the same for every number.
@@ -43,7 +45,7 @@ struct RunSettings {
 //
 // Example: a read that fails after 3 whole lines gives the rows of those 3
 // lines, then throws the read's IoError.
-std::size_t RunBatch(ByteSource& input, ByteSink& output, const RowWriter& writer,
+std::size_t RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
                      const RunSettings& settings = {});
 
 }  // namespace cubic::batch

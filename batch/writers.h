@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,8 +34,10 @@ struct Failure {
 class RowWriter {
  public:
   virtual ~RowWriter() = default;
-  // What comes before the first row (CSV's header), appended to `out`.
-  virtual void Begin(std::string& out) const = 0;
+  // Appends what comes before the first row (CSV's header) to `out`, and
+  // keeps CSV's field delimiter for the rows: that of a CSV input, or the
+  // one given.
+  virtual void Begin(std::string& out, char delimiter) = 0;
   // The row of one solved equation: the thirteen field texts and the failure,
   // if the request ended with one (null otherwise). A request only completes
   // once its four coefficients have been read as numbers, so with a null
@@ -54,41 +57,54 @@ class RowWriter {
 // The text is what nlohmann-json's compact dump of the same object gives.
 class JsonLinesWriter final : public RowWriter {
  public:
-  void Begin(std::string&) const override {}
+  void Begin(std::string&, char) override {}
   void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
   void Rejected(std::string& out, std::string_view message) const override;
 };
 
-// CSV after RFC 4180, with ";" between fields (so that a "," decimal
-// separator needs no quoting) and CRLF after every row. The header is
+// CSV after RFC 4180, with the delimiter Begin was given (";" before) between
+// fields and CRLF after every row. The header is, with ";",
 // A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error
-// A field holding ";", '"', CR or LF is put in double quotes, its quotes
-// doubled; other fields are written as they are. The error column is
-// "Class: message" or empty, e.g.
+// A field holding the delimiter, '"', CR or LF is put in double quotes, its
+// quotes doubled (so "0,25" is quoted with ","); other fields are written as
+// they are. The error column is "Class: message" or empty, e.g.
 //   1;;0;0;;;;;;;;;;EConvertError: '' is not a valid floating point value
 // and a rejected line has only the error column:
 //   ;;;;;;;;;;;;;"InputError: line 3: invalid JSON at column 9: unexpected end of input; expected
 //   '}'"
 class CsvWriter final : public RowWriter {
  public:
-  void Begin(std::string& out) const override;
+  CsvWriter();
+  void Begin(std::string& out, char delimiter) override;
   void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
   void Rejected(std::string& out, std::string_view message) const override;
+
+ private:
+  // Appends `prefix` (the program's own text, the guard or the error's
+  // class, which needs no quotes) and `text` as one field.
+  void AppendField(std::string& out, std::string_view prefix, std::string_view text) const;
+  void UseDelimiter(char delimiter);
+
+  char delimiter_ = ';';
+  std::array<bool, 256> needs_quotes_{};  // the bytes that put a field in quotes
 };
 
-// Spreadsheets run a cell that starts with "=", "+", "-" or "@" (and, in
-// some, a tab or CR) as a formula, so a CSV that echoes what users typed
-// could carry =HYPERLINK(...) or +3+4 into someone's sheet. The CSV output
-// puts a "'" before such a coefficient text, as spreadsheet-safe exporters
-// do; a valid number text ("-5", "+1,5E3") stays as it is. The CSV input
-// reads the text back without it.
+// Spreadsheets run a cell that starts with "=", "+", "-" or "@" as a
+// formula, some also after spaces, tabs and line ends, and treat a leading
+// tab or CR specially; so a CSV that echoes what users typed could carry
+// =HYPERLINK(...) or +3+4 into someone's sheet. The CSV output puts a "'"
+// before such a coefficient text, as spreadsheet-safe exporters do; a valid
+// number text ("-5", " +1,5E3") stays as it is. The CSV input reads the
+// text back without it. A text of "'"s before such a text is guarded too,
+// so that reading takes off exactly the "'" that writing put on.
 //
-// True when `text` is no number (with the current decimal separator) and
-// starts with =, +, -, @, tab or CR.
+// True when `text`, after any leading "'"s, is no number (with the current
+// decimal separator) and starts with a tab, CR or LF, or with =, +, - or @
+// after spaces, tabs, CRs and LFs.
 bool NeedsFormulaGuard(std::string_view text);
 // The text a guarded one stood for: `text` without its leading "'" when the
-// rest needs the guard, else `text` itself. "'=1+2" -> "=1+2"; "'-5" and
-// "'abc" stay.
+// rest needs the guard, else `text` itself. "'=1+2" -> "=1+2", "'' =1" ->
+// "' =1"; "'-5" and "'abc" stay.
 std::string_view WithoutFormulaGuard(std::string_view text);
 
 inline std::unique_ptr<RowWriter> MakeRowWriter(Format format) {

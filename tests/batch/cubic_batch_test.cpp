@@ -86,6 +86,19 @@ const StatusCase kStatusCases[] = {
      2,
      "",
      "cubic-batch: line 1: the CSV header has no column \"D\"\n"},
+    {"CommaCsvInAndOut",
+     {"--input-format", "csv", "--format", "csv"},
+     "A,B,C,D\n1,0,0,-1\n",
+     0,
+     "A,B,C,D,p,q,discriminant,x1,x2,x3,approx_x1,approx_x2,approx_x3,error\r\n1,0,0,-1,",
+     ""},
+    {"CsvHeaderOfAnotherDelimiter",
+     {"--input-format=csv", "--delimiter", ","},
+     "A;B;C;D\n1;0;0;-1\n",
+     2,
+     "",
+     "cubic-batch: line 1: the CSV header names none of the columns A, B, C and D when split "
+     "at \",\"; it reads \"A;B;C;D\"\n"},
     {"ProgressForcedOnAShortRun", {"--progress", "--jobs", "2"}, kCubeRootsOfOne, 0, "{", ""},
 };
 

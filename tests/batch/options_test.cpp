@@ -31,6 +31,11 @@ BatchOptions With(BatchOptions options, std::optional<Format> input_format, std:
   return options;
 }
 
+BatchOptions WithDelimiter(BatchOptions options, char delimiter) {
+  options.delimiter = delimiter;
+  return options;
+}
+
 BatchOptions Only(Action action) {
   BatchOptions options;
   options.action = action;
@@ -55,6 +60,12 @@ const OptionsCase kValidCases[] = {
      {"--", "--format"},
      Solve(Format::kJsonLines, std::nullopt, "--format")},
     {"SeparatorThatLooksLikeAnOption", {"--separator", "/"}, Solve(Format::kJsonLines, '/', "-")},
+    {"Delimiters",
+     {"--delimiter", ",", "--separator", ",", "--delimiter=\t"},
+     WithDelimiter(Solve(Format::kJsonLines, ',', "-"), '\t')},
+    {"SemicolonDelimiter",
+     {"--delimiter=;"},
+     WithDelimiter(Solve(Format::kJsonLines, {}, "-"), ';')},
     {"JobsInputFormatProgress",
      {"--jobs", "3", "--input-format=csv", "--progress", "in.txt"},
      With(Solve(Format::kJsonLines, std::nullopt, "in.txt"), Format::kCsv, 3, true)},
@@ -77,6 +88,7 @@ TEST_P(ValidOptionsTest, Reads) {
   if (c.options.action != Action::kSolve) return;
   EXPECT_EQ(options->format, c.options.format);
   EXPECT_EQ(options->separator, c.options.separator);
+  EXPECT_EQ(options->delimiter, c.options.delimiter);
   EXPECT_EQ(options->input, c.options.input);
   EXPECT_EQ(options->input_format, c.options.input_format);
   EXPECT_EQ(options->jobs, c.options.jobs);
@@ -121,6 +133,10 @@ const UsageErrorCase kUsageErrors[] = {
      {"--separator", "\x01"},
      "--separator takes a printable character, not 0x01"},
     {"DelSeparator", {"--separator", "\x7F"}, "--separator takes a printable character, not 0x7F"},
+    {"DelimiterWithoutValue", {"--delimiter"}, "--delimiter needs a value"},
+    {"ColonDelimiter", {"--delimiter", ":"}, "--delimiter is ';', ',' or a tab, not ':'"},
+    {"TwoDelimiters", {"--delimiter=;,"}, "--delimiter is ';', ',' or a tab, not ';,'"},
+    {"TabAsAWord", {"--delimiter", "tab"}, "--delimiter is ';', ',' or a tab, not 'tab'"},
     {"UnknownFormat", {"--format", "xml"}, "--format is jsonl or csv, not 'xml'"},
     {"UnknownInputFormat", {"--input-format", "tsv"}, "--input-format is jsonl or csv, not 'tsv'"},
     {"JobsZero", {"--jobs", "0"}, "--jobs takes a number from 1 to 1024, not '0'"},

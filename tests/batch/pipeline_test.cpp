@@ -270,7 +270,7 @@ class FailingSink final : public ByteSink {
 // fault in answering) and runs out of memory at a D of "no memory".
 class FailingWriter final : public RowWriter {
  public:
-  void Begin(std::string& out) const override { writer_.Begin(out); }
+  void Begin(std::string& out, char delimiter) override { writer_.Begin(out, delimiter); }
   void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override {
     if (fields.View(Field::kD) == "fail") throw std::runtime_error("the writer failed");
     if (fields.View(Field::kD) == "no memory") throw std::bad_alloc();
@@ -352,7 +352,8 @@ FailureRun RunFailing(const FailureCase& c, std::size_t jobs) {
   try {
     const testing::AllocationsFail failing(c.allocation_size);
     const testing::MemoryBudget budget(c.memory_budget);
-    RunBatch(source, sink, FailingWriter(), settings);
+    FailingWriter writer;
+    RunBatch(source, sink, writer, settings);
   } catch (const std::exception& failure) {
     run.message = failure.what();
   }
@@ -371,7 +372,8 @@ TEST_P(FailureTest, EveryThreadCountWritesWhatOneThreadWrites) {
   // The rows before the failure are those of a run without it.
   StringSource whole(FailureInput(c.marked_d));
   StringSink unfailing;
-  RunBatch(whole, unfailing, JsonLinesWriter());
+  JsonLinesWriter writer;
+  RunBatch(whole, unfailing, writer);
   if (*c.message != '\0') {
     EXPECT_TRUE(unfailing.Text().starts_with(alone.output));
   } else if (*c.row == '\0') {

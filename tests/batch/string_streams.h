@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/io.h"
 
@@ -38,6 +39,33 @@ class StringSink final : public ByteSink {
 
  private:
   std::string text_;
+};
+
+// Hands out `pieces`, each shorter than a read, one a read, as a pipe
+// gives what has arrived, and notes at each read how much `output` holds:
+// what was written before the tool asked for more, without any timing.
+class PieceByPieceSource final : public ByteSource {
+ public:
+  PieceByPieceSource(std::vector<std::string> pieces, const StringSink& output)
+      : pieces_(std::move(pieces)), output_(output) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    written_at_reads_.push_back(output_.Text().size());
+    if (next_ == pieces_.size()) return 0;
+    const std::string& piece = pieces_[next_++];
+    const std::size_t count = std::min(size, piece.size());
+    piece.copy(buffer, count);
+    return count;
+  }
+
+  // The size of the output at each read, the first read's first.
+  const std::vector<std::size_t>& WrittenAtReads() const { return written_at_reads_; }
+
+ private:
+  std::vector<std::string> pieces_;
+  const StringSink& output_;
+  std::size_t next_ = 0;
+  std::vector<std::size_t> written_at_reads_;
 };
 
 }  // namespace cubic::batch

@@ -42,7 +42,7 @@ const Failure kEmptyB = {"EConvertError", "'' is not a valid floating point valu
 TEST(JsonLinesWriter, WritesEveryMemberInOrder) {
   JsonLinesWriter writer;
   std::string out;
-  writer.Begin(out);
+  writer.Begin(out, ';');
   writer.Solved(out, CubeRootsOfOne(), nullptr);
   writer.Solved(out, Coefficients("1", "", "0", "0"), &kEmptyB);
   writer.Rejected(out, "line 3: member \"A\" is a number, not a string");
@@ -104,7 +104,7 @@ TEST(JsonLinesWriter, LinesAreWhatNlohmannWritesAndReadBack) {
 TEST(CsvWriter, WritesHeaderAndRows) {
   CsvWriter writer;
   std::string out;
-  writer.Begin(out);
+  writer.Begin(out, ';');
   writer.Solved(out, CubeRootsOfOne(), nullptr);
   writer.Solved(out, Coefficients("1", "", "0", "0"), &kEmptyB);
   writer.Rejected(out, "line 3: invalid JSON at column 9: unexpected end of input; expected '}'");
@@ -120,27 +120,56 @@ TEST(CsvWriter, WritesHeaderAndRows) {
 }
 
 struct CsvFieldCase {
+  char delimiter;
   std::string_view text;
   std::string_view field;
 };
 
 const CsvFieldCase kCsvFields[] = {
-    {"0,25", "0,25"},  // a comma separator needs no quotes
-    {"", ""},
-    {"semi;colon", "\"semi;colon\""},
-    {"say \"hi\"", "\"say \"\"hi\"\"\""},
-    {"new\nline", "\"new\nline\""},
-    {"cr\rlf", "\"cr\rlf\""},
-    {"tab\there", "tab\there"},
-    {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8"},
+    {';', "0,25", "0,25"},  // a comma separator needs no quotes with ";"
+    {';', "", ""},
+    {';', "semi;colon", "\"semi;colon\""},
+    {';', "say \"hi\"", "\"say \"\"hi\"\"\""},
+    {';', "\"\"", "\"\"\"\"\"\""},
+    {';', "new\nline", "\"new\nline\""},
+    {';', "cr\rlf", "\"cr\rlf\""},
+    {';', "tab\there", "tab\there"},
+    {';', "\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\x9F\xD1\x80\xD0\xB8"},
+    {',', "0,25", "\"0,25\""},
+    {',', "-0,5 + i * 0,8", "\"-0,5 + i * 0,8\""},
+    {',', "semi;colon", "semi;colon"},
+    {',', "a\"b,c", "\"a\"\"b,c\""},
+    {'\t', "tab\there", "\"tab\there\""},
+    {'\t', "0,25;1", "0,25;1"},
 };
 
 TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
-  CsvWriter writer;
-  for (const auto& [text, field] : kCsvFields) {
+  for (const auto& [delimiter, text, field] : kCsvFields) {
+    CsvWriter writer;
+    std::string header;
+    writer.Begin(header, delimiter);
     std::string out;
     writer.Solved(out, Coefficients(text, "", "", ""), nullptr);
-    EXPECT_EQ(out, std::string(field) + ";;;;;;;;;;;;;\r\n") << "text: " << text;
+    EXPECT_EQ(out, std::string(field) + std::string(13, delimiter) + "\r\n") << "text: " << text;
+  }
+}
+
+// The rows of the other delimiters are those of ";" with the delimiter
+// replaced, where no text holds one.
+TEST(CsvWriter, WritesTheDelimiterItBegan) {
+  for (const char delimiter : {',', '\t'}) {
+    CsvWriter writer;
+    std::string out;
+    writer.Begin(out, delimiter);
+    writer.Solved(out, CubeRootsOfOne(), nullptr);
+    writer.Rejected(out, "line 2: 4 fields where the header has 5");
+    std::string expected =
+        "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n"
+        "1;0;0;-1;0;-1;0.25;1;-0.5 + i * 0.866025403784439;-0.5 - i * 0.866025403784439;1;"
+        "-0.5 + i * 0.866025403784439;-0.5 - i * 0.866025403784439;\r\n"
+        ";;;;;;;;;;;;;InputError: line 2: 4 fields where the header has 5\r\n";
+    std::replace(expected.begin(), expected.end(), ';', delimiter);
+    EXPECT_EQ(out, expected);
   }
 }
 

@@ -2,7 +2,8 @@
 // file): it is refused as a whole only for its header (or as UTF-16); else
 // every record gives one row, the rows do not depend on how the input
 // arrives nor on the number of threads, and the CSV written from a clean
-// input reads back to the same CSV.
+// input, with any delimiter, reads back to the same CSV and the same texts.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,20 +16,30 @@
 namespace cubic::fuzz {
 namespace {
 
+using batch::Format;
+
 struct Result {
   std::string rows;
   std::size_t rejected = 0;
   std::string refusal;  // the IoError's message, when the input was refused
 };
 
-Result Run(const std::string& input, batch::Format format, std::size_t chunk,
-           std::size_t jobs = 1) {
-  batch::StringSource source(input, chunk);
+struct Way {
+  Format input = Format::kCsv;
+  Format output = Format::kJsonLines;
+  std::size_t chunk = 65536;
+  std::size_t jobs = 1;
+  std::optional<char> delimiter = std::nullopt;
+};
+
+Result Run(const std::string& input, const Way& way) {
+  batch::StringSource source(input, way.chunk);
   batch::StringSink output;
-  const auto writer = batch::MakeRowWriter(format);
+  const auto writer = batch::MakeRowWriter(way.output);
   batch::RunSettings settings;
-  settings.input_format = batch::Format::kCsv;
-  settings.jobs = jobs;
+  settings.input_format = way.input;
+  settings.jobs = way.jobs;
+  settings.delimiter = way.delimiter;
   Result result;
   try {
     result.rejected = batch::RunBatch(source, output, *writer, settings);
@@ -40,7 +51,7 @@ Result Run(const std::string& input, batch::Format format, std::size_t chunk,
 }
 
 void CheckCsv(const std::string& input) {
-  const Result first = Run(input, batch::Format::kJsonLines, 65536);
+  const Result first = Run(input, {});
   if (!first.refusal.empty()) {
     Check(first.rows.empty(), "rows before a refusal", first.rows);
     Check(first.refusal.find("header") != std::string::npos ||
@@ -50,7 +61,7 @@ void CheckCsv(const std::string& input) {
   }
   Check(first.rows.empty() || first.rows.ends_with('\n'), "the last row is not ended", first.rows);
   const std::size_t chunk = 1 + input.size() % 7;
-  const Result split = Run(input, batch::Format::kJsonLines, chunk, 2);
+  const Result split = Run(input, {.chunk = chunk, .jobs = 2});
   Check(split.rows == first.rows && split.rejected == first.rejected,
         "the rows depend on how the input arrives or on the threads", input);
 
@@ -69,10 +80,18 @@ void CheckCsv(const std::string& input) {
   Check(errors == first.rejected, "the count of rejected records is off", first.rows);
 
   if (first.rejected != 0) return;
-  const Result csv = Run(input, batch::Format::kCsv, 65536);
-  const Result again = Run(csv.rows, batch::Format::kCsv, chunk);
+  // The texts read, written as CSV with a delimiter of their own; read
+  // back, its header tells that delimiter.
+  const std::string_view delimiters = batch::kCsvDelimiters;
+  const Way to_csv = {.input = Format::kJsonLines,
+                      .output = Format::kCsv,
+                      .delimiter = delimiters[input.size() % delimiters.size()]};
+  const Result csv = Run(first.rows, to_csv);
+  const Result again = Run(csv.rows, {.output = Format::kCsv, .chunk = chunk});
   Check(again.refusal.empty() && again.rows == csv.rows, "the CSV written does not read back",
         csv.rows + "\n---\n" + again.rows);
+  Check(Run(csv.rows, {.chunk = chunk}).rows == first.rows,
+        "the CSV written reads back to other texts", csv.rows);
 }
 
 }  // namespace
