@@ -44,7 +44,7 @@ const HostileLine kHostileLines[] = {
     {"DeeplyNestedInsideTheObject", "{\"x\": " + std::string(10'000'000, '['), Expect::kRejected,
      "nesting deeper than 100 levels"},
     {"TenMegabytesOfGarbage", std::string(10'000'000, 'x'), Expect::kRejected,
-     "invalid JSON at column 1: invalid literal"},
+     "invalid JSON at column 1: expected a JSON object, found 'x'"},
     {"TenMegabyteText", "{\"A\": \"" + k10MB + "\"}", Expect::kSolved, "EConvertError"},
     {"TenMegabytesOfSpaces", std::string(10'000'000, ' '), Expect::kSkipped, ""},
     {"LongerThanTheLimit", std::string(kMaxLineBytes + 1, ' '), Expect::kRejected,
@@ -53,15 +53,16 @@ const HostileLine kHostileLines[] = {
     {"EndOfFileCharacter", "\x1A", Expect::kRejected, "invalid JSON at column 1"},
     {"FormFeed", "\f", Expect::kRejected, "invalid JSON at column 1"},
     // Other members are ignored, also when their numbers exceed the double
-    // range; where a coefficient's text belongs such a number is named.
+    // range; where a coefficient's text belongs a number of any size is
+    // refused.
     {"HugeNumberInAnIgnoredMember", "{\"n\": 1" + std::string(100000, '0') + ", \"A\": \"1\"}",
      Expect::kSolved, "EConvertError"},
     {"HugeNumbersDeepInIgnoredMembers",
      R"({"n": [1e999, {"m": -2E+400}], "A": "1", "B": "0", "C": "0", "D": "0", "o": 1e999})",
      Expect::kSolved, ""},
     {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kRejected,
-     "number out of range at column 19: -1e999"},
-    {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "number out of range at column 1: 1e999"},
+     "member \"A\" is a number, not a string"},
+    {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "expected a JSON object, found a number"},
     {"HugeNumberWithAFractionInAnIgnoredMember", R"({"n": 1.5e999, "A": "1"})", Expect::kSolved,
      "EConvertError"},
     {"LongNumberInAnIgnoredMember", "{\"n\": 1" + std::string(300, '0') + ", \"A\": \"1\"}",

@@ -2,8 +2,8 @@
 // the reference: the line is accepted exactly when nlohmann reads it as an
 // object whose members "A" to "D" are strings, and then with the same four
 // texts. The reader differs from nlohmann where it means to, and only there:
-// - numbers that are not read are never converted, so any size of them is
-//   accepted (nlohmann is given them as 0);
+// - numbers are never converted, so any size of them is accepted where they
+//   are ignored (nlohmann is given them as 0);
 // - a coefficient that appears twice is refused (nlohmann keeps the last);
 // - nesting deeper than kMaxNesting levels is refused;
 // - a byte that is no text is refused before anything else, the first of
