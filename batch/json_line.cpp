@@ -83,6 +83,7 @@ enum class Fault {
   kSyntax,             // something else stands where `expected_` may
   kRawControl,         // a control character inside a string
   kUnpairedSurrogate,  // the \u escape of half a surrogate pair alone
+  kNulInCoefficient,   // \u0000 in a coefficient's text
   kNotAnObject,        // the line is a value of kind `kind_`
   kNotAString,         // a coefficient's value is of kind `kind_`
   kRepeated,           // a coefficient's name a second time
@@ -135,6 +136,8 @@ class LineScanner {
         return invalid + "unescaped control character " + Found() + " in a string";
       case Fault::kUnpairedSurrogate:
         return invalid + "unpaired surrogate escape " + std::string(fault_at_, 6);
+      case Fault::kNulInCoefficient:
+        return member() + "\" holds U+0000 (\\u0000)" + column;
       case Fault::kNotAnObject:
         return "expected a JSON object, found " + std::string(kind_);
       case Fault::kNotAString:
@@ -331,6 +334,8 @@ class LineScanner {
       if (low < 0xDC00 || low > 0xDFFF) return Fail(Fault::kUnpairedSurrogate, backslash);
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
+    // A NUL would end a coefficient's text wherever C strings hold it.
+    if (code == 0 && member_ != kNoCoefficient) return Fail(Fault::kNulInCoefficient, backslash);
     if (out != nullptr) AppendUtf8(*out, code);
     return true;
   }

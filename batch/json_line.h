@@ -18,9 +18,9 @@ inline constexpr std::size_t kMaxNesting = 100;
 
 // Reads `line` (UTF-8, without its line end) as one JSON object (RFC 8259;
 // one UTF-8 byte-order mark may open it). Its members "A", "B", "C" and "D"
-// must be strings if present; a missing one gives the empty text; other
-// members may hold any JSON value and are ignored: their numbers are checked
-// for their form only, so no size of them stops the reading.
+// must be strings if present, without U+0000; a missing one gives the empty
+// text; other members may hold any JSON value and are ignored: their numbers
+// are checked for their form only, so no size of them stops the reading.
 // Returns true with the four texts, unescaped, in `texts`. Otherwise returns
 // false and says why in `why`, at the first fault from the left, counting
 // columns in bytes from 1; bytes that are no text are told before anything
@@ -30,6 +30,7 @@ inline constexpr std::size_t kMaxNesting = 100;
 //   {"A": 1}      -> "member \"A\" is a number, not a string"
 //   ["1"]         -> "expected a JSON object, found an array"
 //   {"A":"1","A":"2"} -> "member \"A\" appears twice"
+//   {"A": "1\u0000"} -> "member \"A\" holds U+0000 (\u0000) at column 9"
 //   "a\xFF"       -> "invalid UTF-8 at column 2";  a NUL -> "NUL byte at column N"
 //   101 nested [  -> "nesting deeper than 100 levels"
 // A line that is no JSON gives "invalid JSON at column N: ", then what may

@@ -75,7 +75,8 @@ const HostileLine kHostileLines[] = {
     {"TwoObjectsOnALine", R"({"A": "1"}{"B": "2"})", Expect::kRejected,
      "invalid JSON at column 11"},
     {"LoneSurrogateEscape", R"({"A": "\ud800"})", Expect::kRejected, "invalid JSON at column"},
-    {"EscapedNulInAText", R"({"A": "1\u0000"})", Expect::kSolved, "EConvertError"},
+    {"EscapedNulInAText", R"({"A": "1\u0000"})", Expect::kRejected,
+     "member \"A\" holds U+0000 (\\u0000) at column 9"},
 };
 
 struct Row {
@@ -214,15 +215,15 @@ TEST(HostileInput, TenMegabyteTextIsEchoedAndQuoted) {
   EXPECT_EQ(row["error"]["message"], "'" + k10MB + "' is not a valid floating point value");
 }
 
-// A text with an escaped control character is quoted whole, the NUL too.
+// A text with escaped control characters is quoted whole.
 TEST(HostileInput, EscapedControlCharactersAreQuotedWhole) {
   SetLocaleDecimalSeparator(".");
-  StringSource source(R"({"A": "1\u0000\u0007\t2"})");
+  StringSource source(R"({"A": "1\u0001\u0007\t2"})");
   StringSink output;
   const auto writer = MakeRowWriter(Format::kJsonLines);
   RunBatch(source, output, *writer);
   const auto row = nlohmann::json::parse(output.Text());
-  const std::string text("1\0\a\t2", 5);
+  const std::string text = "1\x01\a\t2";
   EXPECT_EQ(row["A"], text);
   EXPECT_EQ(row["error"]["message"], "'" + text + "' is not a valid floating point value");
 }

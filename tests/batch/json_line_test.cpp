@@ -29,7 +29,10 @@ const AcceptCase kAcceptCases[] = {
     {"EscapesAreDecoded",
      R"({"A": "\u0031", "B": "a\"b\\c", "C": "\t", "D": "\u00e9\ud83d\ude00"})",
      {"1", "a\"b\\c", "\t", "\xC3\xA9\xF0\x9F\x98\x80"}},
-    {"EscapedNulIsText", R"({"A": "1\u0000"})", {std::string("1\0", 2), "", "", ""}},
+    // A NUL matters only in a coefficient's text.
+    {"EscapedNulOutsideCoefficients",
+     R"({"note": "\u0000", "\u0000": 1, "x": {"A": "\u0000"}, "A": "1"})",
+     {"1", "", "", ""}},
     {"OtherMembersOfAnyKindAreIgnored",
      R"({"note": "three real roots", "x": -1.5e300, "i": 123456789012345678901234567890, "y": [1, {"A": 2}], "z": null, "A": "1"})",
      {"1", "", "", ""}},
@@ -106,6 +109,10 @@ const RejectCase kRejectCases[] = {
     {"Duplicate", R"({"A": "1", "B": "2", "A": "3"})", "member \"A\" appears twice"},
     {"DuplicateUnfinished", R"({"A":"1","A")", "member \"A\" appears twice"},
     {"DuplicateEscaped", R"({"D":"1","\u0044":"2"})", "member \"D\" appears twice"},
+    // An escaped NUL in a coefficient's text, as a raw one.
+    {"EscapedNulInA", R"({"A": "1\u0000"})", "member \"A\" holds U+0000 (\\u0000) at column 9"},
+    {"EscapedNulInDAfterOthers", R"({"A":"1","\u0044":"\n\u0000"})",
+     "member \"D\" holds U+0000 (\\u0000) at column 22"},
     // Broken JSON: what may stand at the column, and what was found there.
     {"Unterminated", R"({"A": "1")",
      "invalid JSON at column 10: expected ',' or '}', found the end of the line"},

@@ -5,6 +5,7 @@
 // - numbers are never converted, so any size of them is accepted where they
 //   are ignored (nlohmann is given them as 0);
 // - a coefficient that appears twice is refused (nlohmann keeps the last);
+// - a coefficient's text that holds U+0000 is refused;
 // - nesting deeper than kMaxNesting levels is refused;
 // - a byte that is no text is refused before anything else, the first of
 //   them, as FindTextFault tells (nlohmann ends the input at a NUL byte).
@@ -103,6 +104,14 @@ void CheckLine(std::string_view line) {
     // The reference keeps the last of two members of one name, and its
     // kind: the reader may have refused the first one already.
     Check(!accepted, "a coefficient read twice, or nesting beyond the limit", shown);
+    return;
+  }
+  if (std::any_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
+                  [&object](std::string_view name) {
+                    const std::string text = object.value(std::string(name), std::string());
+                    return text.find('\0') != std::string::npos;
+                  })) {
+    Check(!accepted, "a NUL in a coefficient's text let by", shown);
     return;
   }
   Check(accepted, "refused a line the reference reads", shown);
