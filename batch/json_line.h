@@ -18,26 +18,29 @@ inline constexpr std::size_t kMaxNesting = 100;
 
 // Reads `line` (UTF-8, without its line end) as one JSON object (RFC 8259;
 // one UTF-8 byte-order mark may open it). Its members "A", "B", "C" and "D"
-// must be strings if present; a missing one gives the empty text; other
-// members may hold any JSON value and are ignored: their numbers are checked
-// for their form only, so no size of them stops the reading. Returns true
-// with the four texts, unescaped, in `texts`. Otherwise returns false and
-// says why in `why`, at the first fault from the left, counting columns in
-// bytes from 1, e.g.
+// must be strings if present, without U+0000; a missing one gives the empty
+// text; other members may hold any JSON value and are ignored: their numbers
+// are checked for their form only, so no size of them stops the reading.
+// Returns true with the four texts, unescaped, in `texts`. Otherwise returns
+// false and says why in `why`, at the first fault from the left, counting
+// columns in bytes from 1; bytes that are no text are told before anything
+// else. E.g.
 //   {"A": "1", "D": "-1"}           -> true: "1", "", "", "-1"
 //   {"A": "1,5", "note": [1e999]}   -> true: "1,5", "", "", ""
 //   {"A": 1}      -> "member \"A\" is a number, not a string"
 //   ["1"]         -> "expected a JSON object, found an array"
 //   {"A":"1","A":"2"} -> "member \"A\" appears twice"
-//   {"A": 1e999}  -> "number out of range at column 7: 1e999"
+//   {"A": "1\u0000"} -> "member \"A\" holds U+0000 (\u0000) at column 9"
 //   "a\xFF"       -> "invalid UTF-8 at column 2";  a NUL -> "NUL byte at column N"
 //   101 nested [  -> "nesting deeper than 100 levels"
-// A line that is no JSON gives "invalid JSON at column N: ", then what was
-// found there and, after "; expected ", what may stand there, e.g.
-//   {"A": "1"     -> "... column 10: unexpected end of input; expected '}'"
-//   {"A" "1"}     -> "... column 8: unexpected string literal; expected ':'"
-//   {"A": "\q"}   -> "... column 9: invalid string: forbidden character after backslash"
-//   {"A": "1"} x  -> "... column 12: invalid literal; expected end of input"
+// A line that is no JSON gives "invalid JSON at column N: ", then what may
+// stand there and what was found there, e.g.
+//   {"A": "1"     -> "... column 10: expected ',' or '}', found the end of the line"
+//   {"A" "1"}     -> "... column 6: expected ':', found '\"'"
+//   {"A": "\q"}   -> "... column 9: expected one of \" \\ / b f n r t u after a backslash,
+//                      found 'q'"
+//   {"A": "<tab>"} -> "... column 8: unescaped control character U+0009 in a string"
+//   {"A": "\udc00"} -> "... column 8: unpaired surrogate escape \udc00"
 // Uses no recursion, and no memory beyond the line's size.
 bool ReadEquationLine(std::string_view line, CoefficientTexts& texts, std::string& why);
 

@@ -1,121 +1,230 @@
-#include "batch/writers.h"
-
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
-#include <nlohmann/json.hpp>
+#include "batch/writers.h"
 
+// A row is constant pieces with texts between them. It is measured, then
+// copied into room made for it at once: each piece in one step of a fixed
+// size, each text in whole words, which are checked on the way for a byte
+// that JSON must escape. Nearly no text holds one; the rare one that does
+// is written again through the escaper.
 namespace cubic::batch {
 namespace {
 
+// Each constant piece lies in kPieceRoom bytes, and is copied whole.
+constexpr std::size_t kPieceRoom = 32;
+
+struct Piece {
+  std::array<char, kPieceRoom> bytes{};
+  std::size_t size = 0;
+
+  constexpr Piece() = default;
+  constexpr explicit Piece(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    for (const std::string_view part : {a, b, c}) {
+      for (const char byte : part) bytes.at(size++) = byte;
+    }
+  }
+};
+
 // What precedes each field's text: the end of the previous string, the
-// member name and the opening quote, e.g. {"A":" then ","B":" and so on.
-const std::array<std::string, kFieldCount> kMemberStarts = [] {
-  std::array<std::string, kFieldCount> starts;
+// member's name and the opening quote, e.g. {"A":" then ","B":" and so on.
+constexpr std::array<Piece, kFieldCount> kMemberStarts = [] {
+  std::array<Piece, kFieldCount> starts = {};
   for (std::size_t i = 0; i < starts.size(); ++i) {
-    starts[i] =
-        std::string(i == 0 ? "{\"" : "\",\"") + std::string(kFieldNames[i].column) + "\":\"";
+    starts[i] = Piece(i == 0 ? "{\"" : "\",\"", kFieldNames[i].column, "\":\"");
   }
   return starts;
 }();
+constexpr Piece kNoError("\",\"error\":null}\n");
+constexpr Piece kErrorAfterFields("\",\"error\":{\"class\":\"");
+constexpr Piece kErrorAlone("{\"error\":{\"class\":\"");
+constexpr Piece kMessageStart("\",\"message\":\"");
+constexpr Piece kErrorEnd("\"}}\n");
 
-// The bytes a JSON string cannot hold as they are.
-constexpr std::array<bool, 256> kNeedsEscape = [] {
-  std::array<bool, 256> table{};
-  for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
-  table['"'] = table['\\'] = true;
-  return table;
-}();
-
-constexpr bool NeedsEscape(char c) { return kNeedsEscape[static_cast<unsigned char>(c)]; }
-
-// The control characters and quotes that JSON writes in a short form, and
-// their letters after the backslash.
+// The characters that JSON writes in a short form, and their letters after
+// the backslash; the other control characters become \u00xx, as in
+// nlohmann-json's dump.
 constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
 constexpr std::string_view kShortForms = "\"\\bfnrt";
 
-// The size of `text` escaped, exact for ASCII, a lower bound otherwise.
+bool NeedsEscape(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
+
 std::size_t EscapedSize(std::string_view text) {
-  std::size_t size = 0;
+  std::size_t size = text.size();
   for (const char c : text) {
-    size += !NeedsEscape(c) ? 1 : kShortEscaped.find(c) != std::string_view::npos ? 2 : 6;
+    if (NeedsEscape(c)) size += kShortEscaped.find(c) != std::string_view::npos ? 1 : 5;
   }
   return size;
 }
 
-// The escapes of nlohmann-json's dump, for ASCII text: short forms where
-// JSON has them, \u00xx for the other control characters.
-void AppendEscapedAscii(std::string& out, std::string_view text) {
+// The escaper: writes `text` as the inside of a JSON string at `to`, plain
+// runs whole, and returns the end.
+char* WriteEscaped(char* to, std::string_view text) {
   constexpr std::string_view kHex = "0123456789abcdef";
-  for (const char c : text) {
-    if (!NeedsEscape(c)) {
-      out += c;
-      continue;
-    }
-    const auto code = static_cast<unsigned char>(c);
-    if (const std::size_t form = kShortEscaped.find(c); form != std::string_view::npos) {
-      out += '\\';
-      out += kShortForms[form];
+  for (auto run = text.begin();;) {
+    const auto stop = std::find_if(run, text.end(), NeedsEscape);
+    to = std::copy(run, stop, to);
+    if (stop == text.end()) return to;
+    const auto c = static_cast<unsigned char>(*stop);
+    *to++ = '\\';
+    if (const std::size_t form = kShortEscaped.find(*stop); form != std::string_view::npos) {
+      *to++ = kShortForms[form];
     } else {
-      out += "\\u00";
-      out += kHex[code >> 4];
-      out += kHex[code & 0xF];
+      to = std::copy_n("u00", 3, to);
+      *to++ = kHex[c >> 4];
+      *to++ = kHex[c & 0xF];
     }
+    run = stop + 1;
   }
 }
 
-// Appends `text` as the inside of a JSON string. Nearly every text is a
-// number or a message without quotes, backslashes or control characters,
-// and is copied as it is. ASCII text is escaped in place, without the copies
-// a JSON value would take (a text may be megabytes); the rest is escaped by
-// nlohmann-json itself. Texts are valid UTF-8 (the input was checked);
-// should one not be, its bad bytes become U+FFFD rather than the output
-// becoming invalid.
-void AppendEscaped(std::string& out, std::string_view text) {
-  if (std::none_of(text.begin(), text.end(), [](char c) { return NeedsEscape(c); })) {
-    out += text;
-    return;
-  }
-  if (std::all_of(text.begin(), text.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    AppendEscapedAscii(out, text);
-    return;
-  }
-  const std::string quoted =
-      nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  out.append(quoted, 1, quoted.size() - 2);
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+// A word with the high bit set in each byte that JSON must escape, and maybe
+// in bytes above such a byte or beyond ASCII; with none when `word` holds
+// only ASCII that needs no escape.
+std::uint64_t Special(std::uint64_t word) {
+  return (word - kOnes * 0x20) | ((word ^ kOnes * '"') - kOnes) | ((word ^ kOnes * '\\') - kOnes);
 }
 
-void AppendError(std::string& out, std::string_view class_name, std::string_view message) {
-  out += "\"error\":{\"class\":\"";
-  AppendEscaped(out, class_name);
-  out += "\",\"message\":\"";
-  AppendEscaped(out, message);
-  out += "\"}";
+template <typename Word>
+Word Load(const char* from) {
+  Word word;
+  std::memcpy(&word, from, sizeof word);
+  return word;
+}
+
+template <typename Word>
+void Store(char* to, Word word) {
+  std::memcpy(to, &word, sizeof word);
+}
+
+// Copies `text` to `to` in whole words, some of them overlapping, and
+// returns the end. Sets `special` to mark the bytes that may need escapes.
+[[gnu::always_inline]] inline char* CopyText(char* to, std::string_view text,
+                                             std::uint64_t& special) {
+  const char* const from = text.data();
+  const std::size_t size = text.size();
+  special = 0;
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      const auto word = Load<std::uint64_t>(from + at);
+      Store(to + at, word);
+      special |= Special(word);
+    }
+    const auto last = Load<std::uint64_t>(from + size - 8);
+    Store(to + size - 8, last);
+    special |= Special(last);
+  } else if (size >= 4) {
+    const auto low = Load<std::uint32_t>(from);
+    const auto high = Load<std::uint32_t>(from + size - 4);
+    Store(to, low);
+    Store(to + size - 4, high);
+    special = Special(low | std::uint64_t{high} << 32);
+  } else if (size > 0) {
+    // The first, middle and last bytes cover a text of three or fewer;
+    // spaces fill the word.
+    const auto first = static_cast<unsigned char>(from[0]);
+    const auto middle = static_cast<unsigned char>(from[size / 2]);
+    const auto last = static_cast<unsigned char>(from[size - 1]);
+    to[0] = static_cast<char>(first);
+    to[size / 2] = static_cast<char>(middle);
+    to[size - 1] = static_cast<char>(last);
+    special = Special((kOnes * ' ' << 24) | first | middle << 8 | last << 16);
+  }
+  return to + size;
+}
+
+// What a row's writing is told: a piece alone, or a piece and the text after
+// it. One sink measures the row, the other copies it.
+struct Measure {
+  std::size_t size = 0;
+  [[gnu::always_inline]] void operator()(const Piece& piece, std::string_view text = {}) {
+    size += piece.size + text.size();
+  }
+};
+
+// Copies into `out` from `at` on, where room for the row and a piece more
+// was made.
+class Copy {
+ public:
+  Copy(std::string& out, std::size_t at) : out_(out), to_(out.data() + at) {}
+
+  [[gnu::always_inline]] void operator()(const Piece& piece, std::string_view text = {}) {
+    std::memcpy(to_, piece.bytes.data(), kPieceRoom);
+    to_ += piece.size;
+    std::uint64_t special;
+    char* const end = CopyText(to_, text, special);
+    to_ = (special & kOnes * 0x80) == 0 ? end : Escape(text);
+  }
+
+  std::size_t End() const { return static_cast<std::size_t>(to_ - out_.data()); }
+
+ private:
+  // Makes room for `text` escaped, at to_, and writes it there.
+  [[gnu::noinline]] char* Escape(std::string_view text) {
+    const std::size_t at = End();
+    const std::size_t size = out_.size() + EscapedSize(text) - text.size();
+    if (size > kLongText) out_.reserve(size);
+    out_.resize(size);
+    return WriteEscaped(out_.data() + at, text);
+  }
+
+  std::string& out_;
+  char* to_;
+};
+
+// Appends the row that `write` tells a sink.
+template <typename WriteRow>
+void AppendRow(std::string& out, WriteRow write) {
+  Measure measure;
+  write(measure);
+  const std::size_t start = out.size();
+  const std::size_t size = start + measure.size + kPieceRoom;
+  // A row of a long text makes room for it in one step: growth by doubling
+  // would hold the old and the new storage at once.
+  if (measure.size > kLongText) out.reserve(size);
+  out.resize(size);
+  Copy copy(out, start);
+  write(copy);
+  out.resize(copy.End());
+}
+
+// The fields' members one by one, unrolled: each piece's size is then known
+// where it is copied.
+template <typename Sink, std::size_t... kIndex>
+void FieldMembers(Sink& sink, const FieldTexts& fields, std::index_sequence<kIndex...>) {
+  (sink(kMemberStarts[kIndex], fields.View(static_cast<Field>(kIndex))), ...);
+}
+
+template <typename Sink>
+void SolvedRow(Sink& sink, const FieldTexts& fields, const Failure* failure) {
+  FieldMembers(sink, fields, std::make_index_sequence<kFieldCount>());
+  if (failure == nullptr) {
+    sink(kNoError);
+    return;
+  }
+  sink(kErrorAfterFields, failure->class_name);
+  sink(kMessageStart, failure->message);
+  sink(kErrorEnd);
 }
 
 }  // namespace
 
 void JsonLinesWriter::Solved(std::string& out, const FieldTexts& fields,
                              const Failure* failure) const {
-  ReserveForLongTexts(out, fields, failure, EscapedSize);
-  for (std::size_t i = 0; i < kMemberStarts.size(); ++i) {
-    out += kMemberStarts[i];
-    AppendEscaped(out, fields.View(static_cast<Field>(i)));
-  }
-  if (failure == nullptr) {
-    out += "\",\"error\":null}\n";
-    return;
-  }
-  out += "\",";
-  AppendError(out, failure->class_name, failure->message);
-  out += "}\n";
+  AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
 }
 
 void JsonLinesWriter::Rejected(std::string& out, std::string_view message) const {
-  out += '{';
-  AppendError(out, kInputErrorClass, message);
-  out += "}\n";
+  AppendRow(out, [message](auto& sink) {
+    sink(kErrorAlone, kInputErrorClass);
+    sink(kMessageStart, message);
+    sink(kErrorEnd);
+  });
 }
 
 }  // namespace cubic::batch

@@ -54,7 +54,10 @@ class RowWriter {
 //   {"A":"1","B":"","C":"0","D":"0","p":"",...,"approx_x3":"",
 //    "error":{"class":"EConvertError","message":"'' is not a valid floating point value"}}
 // and a rejected line is {"error":{"class":"InputError","message":"line 3: ..."}}.
-// The text is what nlohmann-json's compact dump of the same object gives.
+// The text is what nlohmann-json's compact dump of the same object gives:
+// '"', '\\' and the control characters escaped (\n, \t and the like where
+// JSON has a short form, \u001f otherwise), every other byte as it is. The
+// texts are UTF-8, as the reading of the input checked.
 class JsonLinesWriter final : public RowWriter {
  public:
   void Begin(std::string&, char) override {}

@@ -44,7 +44,7 @@ const HostileLine kHostileLines[] = {
     {"DeeplyNestedInsideTheObject", "{\"x\": " + std::string(10'000'000, '['), Expect::kRejected,
      "nesting deeper than 100 levels"},
     {"TenMegabytesOfGarbage", std::string(10'000'000, 'x'), Expect::kRejected,
-     "invalid JSON at column 1: invalid literal"},
+     "invalid JSON at column 1: expected a JSON object, found 'x'"},
     {"TenMegabyteText", "{\"A\": \"" + k10MB + "\"}", Expect::kSolved, "EConvertError"},
     {"TenMegabytesOfSpaces", std::string(10'000'000, ' '), Expect::kSkipped, ""},
     {"LongerThanTheLimit", std::string(kMaxLineBytes + 1, ' '), Expect::kRejected,
@@ -53,15 +53,16 @@ const HostileLine kHostileLines[] = {
     {"EndOfFileCharacter", "\x1A", Expect::kRejected, "invalid JSON at column 1"},
     {"FormFeed", "\f", Expect::kRejected, "invalid JSON at column 1"},
     // Other members are ignored, also when their numbers exceed the double
-    // range; where a coefficient's text belongs such a number is named.
+    // range; where a coefficient's text belongs a number of any size is
+    // refused.
     {"HugeNumberInAnIgnoredMember", "{\"n\": 1" + std::string(100000, '0') + ", \"A\": \"1\"}",
      Expect::kSolved, "EConvertError"},
     {"HugeNumbersDeepInIgnoredMembers",
      R"({"n": [1e999, {"m": -2E+400}], "A": "1", "B": "0", "C": "0", "D": "0", "o": 1e999})",
      Expect::kSolved, ""},
     {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kRejected,
-     "number out of range at column 19: -1e999"},
-    {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "number out of range at column 1: 1e999"},
+     "member \"A\" is a number, not a string"},
+    {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "expected a JSON object, found a number"},
     {"HugeNumberWithAFractionInAnIgnoredMember", R"({"n": 1.5e999, "A": "1"})", Expect::kSolved,
      "EConvertError"},
     {"LongNumberInAnIgnoredMember", "{\"n\": 1" + std::string(300, '0') + ", \"A\": \"1\"}",
@@ -74,7 +75,8 @@ const HostileLine kHostileLines[] = {
     {"TwoObjectsOnALine", R"({"A": "1"}{"B": "2"})", Expect::kRejected,
      "invalid JSON at column 11"},
     {"LoneSurrogateEscape", R"({"A": "\ud800"})", Expect::kRejected, "invalid JSON at column"},
-    {"EscapedNulInAText", R"({"A": "1\u0000"})", Expect::kSolved, "EConvertError"},
+    {"EscapedNulInAText", R"({"A": "1\u0000"})", Expect::kRejected,
+     "member \"A\" holds U+0000 (\\u0000) at column 9"},
 };
 
 struct Row {
@@ -213,15 +215,15 @@ TEST(HostileInput, TenMegabyteTextIsEchoedAndQuoted) {
   EXPECT_EQ(row["error"]["message"], "'" + k10MB + "' is not a valid floating point value");
 }
 
-// A text with an escaped control character is quoted whole, the NUL too.
+// A text with escaped control characters is quoted whole.
 TEST(HostileInput, EscapedControlCharactersAreQuotedWhole) {
   SetLocaleDecimalSeparator(".");
-  StringSource source(R"({"A": "1\u0000\u0007\t2"})");
+  StringSource source(R"({"A": "1\u0001\u0007\t2"})");
   StringSink output;
   const auto writer = MakeRowWriter(Format::kJsonLines);
   RunBatch(source, output, *writer);
   const auto row = nlohmann::json::parse(output.Text());
-  const std::string text("1\0\a\t2", 5);
+  const std::string text = "1\x01\a\t2";
   EXPECT_EQ(row["A"], text);
   EXPECT_EQ(row["error"]["message"], "'" + text + "' is not a valid floating point value");
 }

@@ -1,7 +1,5 @@
 #include "batch/json_line.h"
 
-#include <clocale>
-
 #include <gtest/gtest.h>
 
 namespace cubic::batch {
@@ -31,7 +29,10 @@ const AcceptCase kAcceptCases[] = {
     {"EscapesAreDecoded",
      R"({"A": "\u0031", "B": "a\"b\\c", "C": "\t", "D": "\u00e9\ud83d\ude00"})",
      {"1", "a\"b\\c", "\t", "\xC3\xA9\xF0\x9F\x98\x80"}},
-    {"EscapedNulIsText", R"({"A": "1\u0000"})", {std::string("1\0", 2), "", "", ""}},
+    // A NUL matters only in a coefficient's text.
+    {"EscapedNulOutsideCoefficients",
+     R"({"note": "\u0000", "\u0000": 1, "x": {"A": "\u0000"}, "A": "1"})",
+     {"1", "", "", ""}},
     {"OtherMembersOfAnyKindAreIgnored",
      R"({"note": "three real roots", "x": -1.5e300, "i": 123456789012345678901234567890, "y": [1, {"A": 2}], "z": null, "A": "1"})",
      {"1", "", "", ""}},
@@ -108,111 +109,103 @@ const RejectCase kRejectCases[] = {
     {"Duplicate", R"({"A": "1", "B": "2", "A": "3"})", "member \"A\" appears twice"},
     {"DuplicateUnfinished", R"({"A":"1","A")", "member \"A\" appears twice"},
     {"DuplicateEscaped", R"({"D":"1","\u0044":"2"})", "member \"D\" appears twice"},
-    // Broken JSON: what was found at the column, and what may stand there.
+    // An escaped NUL in a coefficient's text, as a raw one.
+    {"EscapedNulInA", R"({"A": "1\u0000"})", "member \"A\" holds U+0000 (\\u0000) at column 9"},
+    {"EscapedNulInDAfterOthers", R"({"A":"1","\u0044":"\n\u0000"})",
+     "member \"D\" holds U+0000 (\\u0000) at column 22"},
+    // Broken JSON: what may stand at the column, and what was found there.
     {"Unterminated", R"({"A": "1")",
-     "invalid JSON at column 10: unexpected end of input; expected '}'"},
-    {"Empty", "",
-     "invalid JSON at column 1: unexpected end of input; expected '[', '{', or a literal"},
+     "invalid JSON at column 10: expected ',' or '}', found the end of the line"},
+    {"Empty", "", "invalid JSON at column 1: expected a JSON object, found the end of the line"},
     {"OnlyACarriageReturn", "\r",
-     "invalid JSON at column 2: unexpected end of input; expected '[', '{', or a literal"},
+     "invalid JSON at column 2: expected a JSON object, found the end of the line"},
     {"TrailingText", R"({"A": "1"} x)",
-     "invalid JSON at column 12: invalid literal; expected end of input"},
-    {"TrailingLiteral", R"({"A":"1"}nul)",
-     "invalid JSON at column 13: invalid literal; expected end of input"},
-    {"TwoObjects", "{}{}", "invalid JSON at column 3: unexpected '{'; expected end of input"},
+     "invalid JSON at column 12: expected the end of the line, found 'x'"},
+    {"TwoObjects", "{}{}", "invalid JSON at column 3: expected the end of the line, found '{'"},
     {"TrailingComma", R"({"A": "1",})",
-     "invalid JSON at column 11: unexpected '}'; expected string literal"},
+     "invalid JSON at column 11: expected a member's name, found '}'"},
     {"LeadingComma", R"({,"A":"1"})",
-     "invalid JSON at column 2: unexpected ','; expected string literal"},
+     "invalid JSON at column 2: expected a member's name or '}', found ','"},
     {"SingleQuotes", "{'A': '1'}",
-     "invalid JSON at column 2: invalid literal; expected string literal"},
-    {"FormFeedIsNoJsonSpace", "{\f}",
-     "invalid JSON at column 2: invalid literal; expected string literal"},
-    {"MissingColon", R"({"A" "1"})",
-     "invalid JSON at column 8: unexpected string literal; expected ':'"},
+     "invalid JSON at column 2: expected a member's name or '}', found '''"},
+    {"MissingColon", R"({"A" "1"})", "invalid JSON at column 6: expected ':', found '\"'"},
     {"MissingComma", R"({"A":"1" "B":"2"})",
-     "invalid JSON at column 12: unexpected string literal; expected '}'"},
-    {"WrongCloser", R"({"A":"1"])", "invalid JSON at column 9: unexpected ']'; expected '}'"},
+     "invalid JSON at column 10: expected ',' or '}', found '\"'"},
+    {"WrongCloser", R"({"A":"1"])", "invalid JSON at column 9: expected ',' or '}', found ']'"},
     // Each level open is closed by its own bracket, however deep.
     {"WrongCloserOfANestedObject", R"({"x":{"y":1]})",
-     "invalid JSON at column 12: unexpected ']'; expected '}'"},
+     "invalid JSON at column 12: expected ',' or '}', found ']'"},
     {"WrongCloserOfAnArrayInAnArray", R"({"x":[{"y":[1}]})",
-     "invalid JSON at column 14: unexpected '}'; expected ']'"},
+     "invalid JSON at column 14: expected ',' or ']', found '}'"},
     {"MissingCommaInAnArray", R"({"x":[1 2]})",
-     "invalid JSON at column 9: unexpected number literal; expected ']'"},
+     "invalid JSON at column 9: expected ',' or ']', found '2'"},
     {"TrailingCommaInAnArray", R"({"x":[1,]})",
-     "invalid JSON at column 9: unexpected ']'; expected '[', '{', or a literal"},
-    {"BadLiteral", R"({"A":tru})", "invalid JSON at column 9: invalid literal"},
-    {"ByteOutsideStrings", "{\"A\":\"1\"}\xC3\xA9",
-     "invalid JSON at column 10: invalid literal; expected end of input"},
-    {"IncompleteByteOrderMark", "\xEF\xBF\xBF{}",
-     "invalid JSON at column 2: invalid BOM; must be 0xEF 0xBB 0xBF if given"},
+     "invalid JSON at column 9: expected a value, found ']'"},
+    {"BadLiteral", R"({"A":tru})", "invalid JSON at column 9: expected true, found '}'"},
+    // What was found: printable ASCII as it is, any other character by its
+    // code point.
+    {"FormFeedIsNoJsonSpace", "{\f}",
+     "invalid JSON at column 2: expected a member's name or '}', found U+000C"},
+    {"CharacterOutsideStrings", "{\"A\":\"1\"}\xC3\xA9",
+     "invalid JSON at column 10: expected the end of the line, found U+00E9"},
+    {"CharacterOfFourBytesOutsideStrings", "{}\xF0\x9F\x98\x80",
+     "invalid JSON at column 3: expected the end of the line, found U+1F600"},
+    {"NoByteOrderMark", "\xEF\xBF\xBF{}",
+     "invalid JSON at column 1: expected a JSON object, found U+FFFF"},
     {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF{}",
-     "invalid JSON at column 4: invalid literal"},
+     "invalid JSON at column 4: expected a JSON object, found U+FEFF"},
     // Strings.
     {"UnterminatedString", R"({"A":"1)",
-     "invalid JSON at column 8: invalid string: missing closing quote"},
+     "invalid JSON at column 8: expected '\"' closing the string, found the end of the line"},
     {"BackslashAtTheEnd", R"({"A":"1\)",
-     "invalid JSON at column 9: invalid string: forbidden character after backslash"},
-    {"UnknownEscape", R"({"A":"\x41"})",
-     "invalid JSON at column 8: invalid string: forbidden character after backslash"},
+     "invalid JSON at column 9: expected one of \" \\ / b f n r t u after a backslash, found the "
+     "end of the line"},
     {"UnknownEscapeInAnIgnoredMember", R"({"note":"\q","A":"1"})",
-     "invalid JSON at column 11: invalid string: forbidden character after backslash"},
-    {"UnknownEscapeInAName", R"({"\q":"1"})",
-     "invalid JSON at column 4: invalid string: forbidden character after backslash; expected "
-     "string literal"},
+     "invalid JSON at column 11: expected one of \" \\ / b f n r t u after a backslash, found "
+     "'q'"},
+    {"UnknownEscapeInAName", R"({"\x41":"1"})",
+     "invalid JSON at column 4: expected one of \" \\ / b f n r t u after a backslash, found "
+     "'x'"},
     {"ShortUnicodeEscape", R"({"A":"\u12"})",
-     "invalid JSON at column 11: invalid string: '\\u' must be followed by 4 hex digits"},
-    {"BadHexDigit", R"({"A":"\u12G4"})",
-     "invalid JSON at column 11: invalid string: '\\u' must be followed by 4 hex digits"},
+     "invalid JSON at column 11: expected a hex digit, found '\"'"},
     // Four hex digits and nothing else: no sign, no 0x.
     {"SignInAUnicodeEscape", R"({"A":"\u-041"})",
-     "invalid JSON at column 9: invalid string: '\\u' must be followed by 4 hex digits"},
+     "invalid JSON at column 9: expected a hex digit, found '-'"},
     {"HexPrefixInAUnicodeEscape", R"({"A":"\u0x41"})",
-     "invalid JSON at column 10: invalid string: '\\u' must be followed by 4 hex digits"},
+     "invalid JSON at column 10: expected a hex digit, found 'x'"},
     {"LoneHighSurrogate", R"({"A": "\ud800"})",
-     "invalid JSON at column 14: invalid string: surrogate U+D800..U+DBFF must be followed by "
-     "U+DC00..U+DFFF"},
-    {"HighSurrogateThenOther", R"({"A":"\ud800\u0041"})",
-     "invalid JSON at column 18: invalid string: surrogate U+D800..U+DBFF must be followed by "
-     "U+DC00..U+DFFF"},
-    {"HighSurrogateThenOtherEscape", R"({"A":"\ud800\n"})",
-     "invalid JSON at column 14: invalid string: surrogate U+D800..U+DBFF must be followed by "
-     "U+DC00..U+DFFF"},
+     "invalid JSON at column 8: unpaired surrogate escape \\ud800"},
+    {"HighSurrogateThenOther", R"({"A":"\uD800\u0041"})",
+     "invalid JSON at column 7: unpaired surrogate escape \\uD800"},
+    {"HighSurrogateThenOtherEscape", R"({"A":"x\ud800\n"})",
+     "invalid JSON at column 8: unpaired surrogate escape \\ud800"},
+    {"HighSurrogateThenBrokenEscape", R"({"A":"\ud800\udcx0"})",
+     "invalid JSON at column 17: expected a hex digit, found 'x'"},
     {"LoneLowSurrogate", R"({"A":"\udc00x"})",
-     "invalid JSON at column 12: invalid string: surrogate U+DC00..U+DFFF must follow "
-     "U+D800..U+DBFF"},
+     "invalid JSON at column 7: unpaired surrogate escape \\udc00"},
     {"RawTabInString", "{\"A\": \"\t1\"}",
-     "invalid JSON at column 8: invalid string: control character U+0009 (HT) must be escaped to "
-     "\\u0009 or \\t"},
-    {"RawUnitSeparator", "{\"A\":\"\x1F\"}",
-     "invalid JSON at column 7: invalid string: control character U+001F (US) must be escaped to "
-     "\\u001F"},
-    {"RawVerticalTab", "{\"A\":\"\v\"}",
-     "invalid JSON at column 7: invalid string: control character U+000B (VT) must be escaped to "
-     "\\u000B"},
-    {"RawFormFeed", "{\"A\":\"\f\"}",
-     "invalid JSON at column 7: invalid string: control character U+000C (FF) must be escaped to "
-     "\\u000C or \\f"},
+     "invalid JSON at column 8: unescaped control character U+0009 in a string"},
+    {"RawUnitSeparator", "{\"x\":\"\x1F\"}",
+     "invalid JSON at column 7: unescaped control character U+001F in a string"},
     // Numbers' form, checked wherever they stand.
-    {"MinusAlone", R"({"x":-})",
-     "invalid JSON at column 7: invalid number; expected digit after '-'"},
-    {"LeadingZero", R"({"x":01})",
-     "invalid JSON at column 7: unexpected number literal; expected '}'"},
-    {"PointAtTheEnd", R"({"x":1.})",
-     "invalid JSON at column 8: invalid number; expected digit after '.'"},
-    {"EmptyExponent", R"({"x":1e})",
-     "invalid JSON at column 8: invalid number; expected '+', '-', or digit after exponent"},
-    {"SignedEmptyExponent", R"({"x":1e+})",
-     "invalid JSON at column 9: invalid number; expected digit after exponent sign"},
-    {"PointFirst", R"({"x":.5})", "invalid JSON at column 6: invalid literal"},
+    {"MinusAlone", R"({"x":-})", "invalid JSON at column 7: expected a digit, found '}'"},
+    {"LeadingZero", R"({"x":01})", "invalid JSON at column 7: expected ',' or '}', found '1'"},
+    {"PointAtTheEnd", R"({"x":1.})", "invalid JSON at column 8: expected a digit, found '}'"},
+    {"EmptyExponent", R"({"x":1e})", "invalid JSON at column 8: expected a digit, found '}'"},
+    {"SignedEmptyExponent", R"({"x":[1E-]})",
+     "invalid JSON at column 10: expected a digit, found ']'"},
+    {"PointFirst", R"({"x":.5})", "invalid JSON at column 6: expected a value, found '.'"},
     {"BrokenNumberInAnArray", R"({"x":[1e9-]})",
-     "invalid JSON at column 11: invalid number; expected digit after '-'; expected ']'"},
-    // A number where none may stand, whatever its size.
-    {"HugeNumberAsAName", R"({1e999: "1"})",
-     "invalid JSON at column 6: unexpected number literal; expected string literal"},
-    {"HugeNumberAfterAValue", R"({"A": "1" -2.5e999})",
-     "invalid JSON at column 18: unexpected number literal; expected '}'"},
+     "invalid JSON at column 10: expected ',' or ']', found '-'"},
+    {"NumberAsAName", R"({1e999: "1"})",
+     "invalid JSON at column 2: expected a member's name or '}', found '1'"},
+    // No number is converted, whatever its size: one where a coefficient or
+    // the line stands is refused for its kind.
+    {"NumberBeyondTheDoubleRangeForD", "{\"x\": [1e999], \"D\": -9" + std::string(400, '9') + "}",
+     "member \"D\" is a number, not a string"},
+    {"NumberBeyondTheDoubleRangeAsTheLine", "-1E400", "expected a JSON object, found a number"},
+    {"NumberBeyondTheDoubleRangeThenBadJson", R"({"x": 1e999, "A": "1",})",
+     "invalid JSON at column 23: expected a member's name, found '}'"},
     // Bytes that are no text.
     {"InvalidUtf8InAString", "{\"A\": \"1\xFF\"}", "invalid UTF-8 at column 9"},
     {"InvalidUtf8OutsideStrings", "{\"A\": \"1\"}\xC3", "invalid UTF-8 at column 11"},
@@ -227,27 +220,7 @@ const RejectCase kRejectCases[] = {
     {"MillionOpenBracketsInAMember", "{\"x\": " + std::string(1'000'000, '['),
      "nesting deeper than 100 levels"},
     {"MillionOpenBracesInAMember", "{\"x\": " + std::string(1'000'000, '{'),
-     "invalid JSON at column 8: unexpected '{'; expected string literal"},
-    // A number that is read must be held as a double; one that is ignored
-    // is not converted.
-    {"NumberBeyondTheDoubleRangeForA", R"({"x": 1e999, "A": 1e999})",
-     "number out of range at column 19: 1e999"},
-    {"LongNumberBeyondTheDoubleRangeForD",
-     "{\"x\": [1e999], \"D\": -9" + std::string(400, '9') + "}",
-     "number out of range at column 21: -99999999999999999999999..."},
-    {"NumberBeyondTheDoubleRangeAsTheLine", "-1E400", "number out of range at column 1: -1E400"},
-    {"JustBeyondTheLargestDouble", R"({"x":1.7976931348623158e308,"A":1.7976931348623159e308})",
-     "number out of range at column 33: 1.7976931348623159e308"},
-    {"NumbersTooCloseToZeroAreHeldAsZero", R"({"A":1e-999})",
-     "member \"A\" is a number, not a string"},
-    {"LongNumberTooCloseToZero", "{\"A\":0.0" + std::string(400, '0') + "1}",
-     "member \"A\" is a number, not a string"},
-    {"NumberBeyondTheDoubleRangeThenBadJson", R"({"x": 1e999, "A": "1",})",
-     "invalid JSON at column 23: unexpected '}'; expected string literal"},
-    // An ignored number that more number characters follow is broken
-    // anyway; its range is told first.
-    {"IgnoredNumberBeyondTheRangeRunningOn", R"({"x":[1e999-]})",
-     "number out of range at column 7: 1e999"},
+     "invalid JSON at column 8: expected a member's name or '}', found '{'"},
 };
 
 class RejectTest : public ::testing::TestWithParam<RejectCase> {};
@@ -263,17 +236,40 @@ TEST_P(RejectTest, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Lines, RejectTest, ::testing::ValuesIn(kRejectCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A broken token may be megabytes of the line; the reason names its kind.
+// A string's plain run is looked at in words of eight bytes, the last of
+// them ending with the line: every length of a text up to a few words, ended
+// by its quote or an escape, and the line's end at each place after it.
+TEST(ReadEquationLine, TextsOfEveryLengthNearTheLineEnd) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string text(length, '5');
+    for (const std::string& tail : {"\"}", "\"}   ", "\\t\"}", "\"} \t \t \t  "}) {
+      CoefficientTexts texts;
+      std::string why;
+      ASSERT_TRUE(ReadEquationLine("{\"B\":\"" + text + tail, texts, why)) << why;
+      EXPECT_EQ(texts[1], text + (tail[0] == '\\' ? "\t" : "")) << "length " << length;
+    }
+    CoefficientTexts texts;
+    std::string why;
+    EXPECT_FALSE(ReadEquationLine("{\"B\":\"" + text, texts, why));
+    EXPECT_EQ(why, "invalid JSON at column " + std::to_string(length + 7) +
+                       ": expected '\"' closing the string, found the end of the line");
+  }
+}
+
+// A string may be megabytes of the line; the reason shows none of it.
 TEST(ReadEquationLine, TheReasonLeavesTheInputOut) {
   const std::string text(1'000'000, 'a');
   CoefficientTexts texts;
   std::string why;
   EXPECT_FALSE(ReadEquationLine("{\"A\": \"" + text + "\\q\"}", texts, why));
   EXPECT_EQ(why,
-            "invalid JSON at column 1000009: invalid string: forbidden character after backslash");
+            "invalid JSON at column 1000009: expected one of \" \\ / b f n r t u after a "
+            "backslash, found 'q'");
   // Nor does a text of the line that reads like the reason's own words.
   EXPECT_FALSE(ReadEquationLine("\"'; expected \\q\"", texts, why));
-  EXPECT_EQ(why, "invalid JSON at column 15: invalid string: forbidden character after backslash");
+  EXPECT_EQ(why,
+            "invalid JSON at column 15: expected one of \" \\ / b f n r t u after a backslash, "
+            "found 'q'");
 }
 
 TEST(ReadEquationLine, DeepNestingOfObjectsInAMemberIsRejected) {
@@ -283,22 +279,6 @@ TEST(ReadEquationLine, DeepNestingOfObjectsInAMemberIsRejected) {
   std::string why;
   EXPECT_FALSE(ReadEquationLine(line, texts, why));
   EXPECT_EQ(why, "nesting deeper than 100 levels");
-}
-
-// The suite runs under a comma locale too; this test sets one itself, so that
-// no reading of a number in a line can follow the C library's separator.
-TEST(ReadEquationLine, NumbersAreReadAloofFromTheLocale) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "no ru_RU.UTF-8";
-  CoefficientTexts texts;
-  std::string why;
-  EXPECT_TRUE(ReadEquationLine(R"({"A": "1", "x": 1.5e999})", texts, why)) << why;
-  EXPECT_EQ(texts, (CoefficientTexts{"1", "", "", ""}));
-  EXPECT_FALSE(ReadEquationLine(R"({"x": 1.5e999, "A": 1.5e999})", texts, why));
-  EXPECT_EQ(why, "number out of range at column 21: 1.5e999");
-  EXPECT_FALSE(ReadEquationLine(R"({"A": 1.5})", texts, why));
-  EXPECT_EQ(why, "member \"A\" is a number, not a string");
-  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ const RunCase kRunCases[] = {
      "\n"
      R"({"error":{"class":"InputError","message":"line 6: member \"A\" is a number, not a string"}})"
      "\n"
-     R"({"error":{"class":"InputError","message":"line 7: invalid JSON at column 10: unexpected end of input; expected '}'"}})"
+     R"({"error":{"class":"InputError","message":"line 7: invalid JSON at column 10: expected ',' or '}', found the end of the line"}})"
      "\n",
      3},
     {"InputErrorsInCsv", '.', Format::kCsv, "{\"A\": 1}\n",

@@ -101,6 +101,51 @@ TEST(JsonLinesWriter, LinesAreWhatNlohmannWritesAndReadBack) {
   }
 }
 
+// What nlohmann-json writes for the same row: the reference of the text.
+std::string NlohmannRow(const FieldTexts& fields, const Failure* failure) {
+  nlohmann::ordered_json row;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    row[std::string(kFieldNames[i].column)] = fields.View(static_cast<Field>(i));
+  }
+  row[std::string(kErrorColumn)] = nullptr;
+  if (failure != nullptr) {
+    row[std::string(kErrorColumn)] = {{"class", failure->class_name},
+                                      {"message", failure->message}};
+  }
+  return row.dump() + "\n";
+}
+
+// Texts are copied in words that overlap at their ends, and one that needs
+// an escape is written again: every length up to a few words, with a byte
+// to escape at each place in turn, or none.
+TEST(JsonLinesWriter, EscapesAtEveryPlaceOfEveryLength) {
+  JsonLinesWriter writer;
+  for (std::size_t length = 0; length <= 33; ++length) {
+    for (std::size_t place = 0; place <= length; ++place) {
+      for (const char special : {'"', '\\', '\x1F', '\n'}) {
+        std::string text(length, '7');
+        if (place < length) text[place] = special;
+        const FieldTexts fields = Coefficients("1", text, "\xC3\xA9" + text, text + "x");
+        const Failure failure = {"EConvertError", "'" + text + "'"};
+        std::string out = "before";
+        writer.Solved(out, fields, &failure);
+        ASSERT_EQ(out, "before" + NlohmannRow(fields, &failure))
+            << "length " << length << ", place " << place;
+      }
+    }
+  }
+}
+
+// A long text makes room for itself in one step, the more so escaped.
+TEST(JsonLinesWriter, LongTextsWithEscapes) {
+  std::string text;
+  for (int i = 0; i < 30'000; ++i) text += i % 100 == 0 ? "\"\t" : "1.";
+  const FieldTexts fields = Coefficients(text, text, "", "");
+  std::string out;
+  JsonLinesWriter().Solved(out, fields, nullptr);
+  EXPECT_EQ(out, NlohmannRow(fields, nullptr));
+}
+
 TEST(CsvWriter, WritesHeaderAndRows) {
   CsvWriter writer;
   std::string out;

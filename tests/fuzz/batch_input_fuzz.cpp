@@ -1,8 +1,9 @@
 // cubic-batch's reading of its input on arbitrary bytes (the whole input
 // file): every line that is not blank gives exactly one row, in input order,
-// each a JSON object: the echoed coefficient texts of the line with
-// well-formed results, or the line's input error; and the rows do not depend
-// on how the input arrives nor on the number of threads.
+// each a JSON object, as nlohmann-json writes it: the echoed coefficient
+// texts of the line with well-formed results, or the line's input error; and
+// the rows do not depend on how the input arrives nor on the number of
+// threads.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -160,6 +161,7 @@ void CheckRows(const std::string& input) {
     const InputLine& line = lines[row_count++];
     const Json row = Json::parse(text, nullptr, false);
     Check(row.is_object(), "a row is no JSON object", text);
+    Check(row.dump() == text, "a row that is not nlohmann's compact dump of itself", text);
     if (row.contains(std::string(kFieldNames[0].column))) {
       CheckSolvedRow(row, line);
       continue;

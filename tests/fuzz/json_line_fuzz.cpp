@@ -2,12 +2,15 @@
 // the reference: the line is accepted exactly when nlohmann reads it as an
 // object whose members "A" to "D" are strings, and then with the same four
 // texts. The reader differs from nlohmann where it means to, and only there:
-// - numbers that are not read are never converted, so any size of them is
-//   accepted (nlohmann is given them as 0);
+// - numbers are never converted, so any size of them is accepted where they
+//   are ignored (nlohmann is given them as 0);
 // - a coefficient that appears twice is refused (nlohmann keeps the last);
+// - a coefficient's text that holds U+0000 is refused;
 // - nesting deeper than kMaxNesting levels is refused;
 // - a byte that is no text is refused before anything else, the first of
 //   them, as FindTextFault tells (nlohmann ends the input at a NUL byte).
+// The texts read then go out in a row, which must be nlohmann's compact dump
+// of the same object.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -18,6 +21,7 @@
 
 #include "batch/json_line.h"
 #include "batch/text_check.h"
+#include "batch/writers.h"
 #include "solver/field_names.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/json_numbers.h"
@@ -72,6 +76,24 @@ class Shape : public nlohmann::json_sax<Json> {
   std::array<bool, 4> seen_{};
 };
 
+// The row of the texts read, with a failure that quotes the first, is what
+// nlohmann writes for the same object.
+void CheckRow(const batch::CoefficientTexts& texts, const std::string& shown) {
+  FieldTexts fields;
+  nlohmann::ordered_json reference;
+  for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
+    if (i < texts.size()) fields.SetText(static_cast<Field>(i), texts[i]);
+    reference[std::string(kFieldNames[i].column)] = fields.View(static_cast<Field>(i));
+  }
+  const batch::Failure failure = {"EConvertError",
+                                  "'" + texts[0] + "' is not a valid floating point value"};
+  reference[std::string(batch::kErrorColumn)] = {{"class", failure.class_name},
+                                                 {"message", failure.message}};
+  std::string row;
+  batch::JsonLinesWriter().Solved(row, fields, &failure);
+  Check(row == reference.dump() + "\n", "a row that is not nlohmann's", shown + " -> " + row);
+}
+
 void CheckLine(std::string_view line) {
   batch::CoefficientTexts texts;
   std::string why;
@@ -105,12 +127,21 @@ void CheckLine(std::string_view line) {
     Check(!accepted, "a coefficient read twice, or nesting beyond the limit", shown);
     return;
   }
+  if (std::any_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
+                  [&object](std::string_view name) {
+                    const std::string text = object.value(std::string(name), std::string());
+                    return text.find('\0') != std::string::npos;
+                  })) {
+    Check(!accepted, "a NUL in a coefficient's text let by", shown);
+    return;
+  }
   Check(accepted, "refused a line the reference reads", shown);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::string name(kCoefficientColumns[i]);
     Check(texts[i] == object.value(name, std::string()), "another text than the reference's",
           shown + " at " + name);
   }
+  CheckRow(texts, shown);
 }
 
 }  // namespace
