@@ -54,11 +54,10 @@ bool IsPlainAscii(std::string_view line) {
     return std::all_of(line.begin(), line.end(),
                        [](char c) { return static_cast<unsigned char>(c - 1) < 0x7F; });
   }
-  std::uint64_t high = Word(line.data() + line.size() - 8);  // high bits: a byte beyond ASCII
-  high |= high - kOnes;                                      // or NUL
-  for (std::size_t at = 0; at + 8 < line.size(); at += 8) {
-    high |= Word(line.data() + at) | (Word(line.data() + at) - kOnes);
-  }
+  // The high bit of a byte beyond ASCII, or of a NUL and maybe those above.
+  const auto flags = [](std::uint64_t word) { return word | (word - kOnes); };
+  std::uint64_t high = flags(Word(line.data() + line.size() - 8));
+  for (std::size_t at = 0; at + 8 < line.size(); at += 8) high |= flags(Word(line.data() + at));
   return (high & kHighBits) == 0;
 }
 
