@@ -236,7 +236,27 @@ TEST_P(RejectTest, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Lines, RejectTest, ::testing::ValuesIn(kRejectCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A broken token may be megabytes of the line; the reason names its kind.
+// A string's plain run is looked at in words of eight bytes, the last of
+// them ending with the line: every length of a text up to a few words, ended
+// by its quote or an escape, and the line's end at each place after it.
+TEST(ReadEquationLine, TextsOfEveryLengthNearTheLineEnd) {
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string text(length, '5');
+    for (const std::string& tail : {"\"}", "\"}   ", "\\t\"}", "\"} \t \t \t  "}) {
+      CoefficientTexts texts;
+      std::string why;
+      ASSERT_TRUE(ReadEquationLine("{\"B\":\"" + text + tail, texts, why)) << why;
+      EXPECT_EQ(texts[1], text + (tail[0] == '\\' ? "\t" : "")) << "length " << length;
+    }
+    CoefficientTexts texts;
+    std::string why;
+    EXPECT_FALSE(ReadEquationLine("{\"B\":\"" + text, texts, why));
+    EXPECT_EQ(why, "invalid JSON at column " + std::to_string(length + 7) +
+                       ": expected '\"' closing the string, found the end of the line");
+  }
+}
+
+// A string may be megabytes of the line; the reason shows none of it.
 TEST(ReadEquationLine, TheReasonLeavesTheInputOut) {
   const std::string text(1'000'000, 'a');
   CoefficientTexts texts;
