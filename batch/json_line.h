@@ -34,7 +34,8 @@ inline constexpr std::size_t kMaxNesting = 100;
 //   "a\xFF"       -> "invalid UTF-8 at column 2";  a NUL -> "NUL byte at column N"
 //   101 nested [  -> "nesting deeper than 100 levels"
 // A line that is no JSON gives "invalid JSON at column N: ", then what may
-// stand there and what was found there, e.g.
+// stand there and what was found there: a byte of printable ASCII in quotes,
+// another character by its code point (U+00E9), or the end of the line, e.g.
 //   {"A": "1"     -> "... column 10: expected ',' or '}', found the end of the line"
 //   {"A" "1"}     -> "... column 6: expected ':', found '\"'"
 //   {"A": "\q"}   -> "... column 9: expected one of \" \\ / b f n r t u after a backslash,

@@ -160,6 +160,9 @@ const RejectCase kRejectCases[] = {
     {"BackslashAtTheEnd", R"({"A":"1\)",
      "invalid JSON at column 9: expected one of \" \\ / b f n r t u after a backslash, found the "
      "end of the line"},
+    {"UnknownEscape", R"({"A": "\q"})",
+     "invalid JSON at column 9: expected one of \" \\ / b f n r t u after a backslash, found "
+     "'q'"},
     {"UnknownEscapeInAnIgnoredMember", R"({"note":"\q","A":"1"})",
      "invalid JSON at column 11: expected one of \" \\ / b f n r t u after a backslash, found "
      "'q'"},
@@ -181,8 +184,8 @@ const RejectCase kRejectCases[] = {
      "invalid JSON at column 8: unpaired surrogate escape \\ud800"},
     {"HighSurrogateThenBrokenEscape", R"({"A":"\ud800\udcx0"})",
      "invalid JSON at column 17: expected a hex digit, found 'x'"},
-    {"LoneLowSurrogate", R"({"A":"\udc00x"})",
-     "invalid JSON at column 7: unpaired surrogate escape \\udc00"},
+    {"LoneLowSurrogate", R"({"A": "\udc00"})",
+     "invalid JSON at column 8: unpaired surrogate escape \\udc00"},
     {"RawTabInString", "{\"A\": \"\t1\"}",
      "invalid JSON at column 8: unescaped control character U+0009 in a string"},
     {"RawUnitSeparator", "{\"x\":\"\x1F\"}",
