@@ -61,6 +61,10 @@ class FileSink final : public ByteSink {
     }
   }
 
+  void Close() override {
+    if (close(fd_) != 0) throw IoError("cannot write the output: " + Reason(errno));
+  }
+
  private:
   int fd_;
 };

@@ -35,6 +35,9 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // Writes all of `bytes` or throws IoError.
   virtual void Write(std::string_view bytes) = 0;
+  // Ends the output. Throws IoError for a write error that shows only now
+  // (a file system that writes on close).
+  virtual void Close() {}
 };
 
 // `path` opened for reading, or standard input for "-". Throws IoError for a
@@ -43,7 +46,7 @@ class ByteSink {
 // would be read while it grows, without end.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output. Throws IoError when it is closed.
+// Standard output. Throws IoError when it is closed; Close closes it.
 std::unique_ptr<ByteSink> StandardOutput();
 
 }  // namespace cubic::batch

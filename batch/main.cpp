@@ -42,12 +42,10 @@ int main(int argc, char** argv) {
 
   try {
     const auto output = StandardOutput();
-    if (options->action == BatchOptions::Action::kHelp) {
-      output->Write(BatchUsage());
-      return 0;
-    }
-    if (options->action == BatchOptions::Action::kVersion) {
-      output->Write("cubic-batch " CUBIC_VERSION "\n");
+    if (options->action != BatchOptions::Action::kSolve) {
+      const bool help = options->action == BatchOptions::Action::kHelp;
+      output->Write(help ? BatchUsage() : "cubic-batch " CUBIC_VERSION "\n");
+      output->Close();
       return 0;
     }
 

@@ -135,6 +135,7 @@ class Pipeline final : private ByteSource {
       }
     }
     WriteAll();
+    output_.Close();
     return rejected_;
   }
 

@@ -21,10 +21,11 @@ struct RunSettings {
 };
 
 // Reads the records of `input` and writes through `writer` to `output`, in
-// input order: for every record that is not blank, either the row of its
-// solved equation (a solver failure is part of the row) or the row of an
-// input error "line N: why". Blank lines (nothing but spaces and tabs) give
-// no row. Returns the number of records rejected as input errors.
+// input order, then closes `output`: for every record that is not blank,
+// either the row of its solved equation (a solver failure is part of the
+// row) or the row of an input error "line N: why". Blank lines (nothing but
+// spaces and tabs) give no row. Returns the number of records rejected as
+// input errors.
 //
 // The workers answer blocks of a few hundred records or a few KiB of text,
 // whichever is reached first, a few blocks each in flight, so memory does
@@ -35,8 +36,8 @@ struct RunSettings {
 // is written.
 //
 // Every failure comes after the rows of the records before it, in order,
-// whatever `settings.jobs` is: a failed read or write (IoError), a record
-// that the reader refuses (IoError), and whatever answering a record
+// whatever `settings.jobs` is: a failed read, write or close (IoError), a
+// record that the reader refuses (IoError), and whatever answering a record
 // throws. Where memory runs short, the workers end, every row before the
 // record is written, and the calling thread answers the rest alone; a
 // record that memory does not suffice for even then becomes the input error

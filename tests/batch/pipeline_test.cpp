@@ -273,22 +273,29 @@ class FailingSource final : public ByteSource {
   std::size_t left_;
 };
 
-// Takes `size` bytes, then fails as a full disk does; its storage is taken
-// beforehand, so that it allocates nothing while allocations fail.
+// Takes `size` bytes, then fails as a full disk does; or, with
+// `close_fails`, fails at the end as a network file system can. Its storage
+// is taken beforehand, so that it allocates nothing while allocations fail.
 class FailingSink final : public ByteSink {
  public:
-  explicit FailingSink(std::size_t size) : size_(size) { text_.reserve(64 * 1024 * 1024); }
+  FailingSink(std::size_t size, bool close_fails) : size_(size), close_fails_(close_fails) {
+    text_.reserve(64 * 1024 * 1024);
+  }
 
   void Write(std::string_view bytes) override {
     const std::size_t room = size_ - std::min(size_, text_.size());
     text_ += bytes.substr(0, room);
     if (bytes.size() > room) throw IoError("cannot write the output: No space left on device");
   }
+  void Close() override {
+    if (close_fails_) throw IoError("cannot write the output: Input/output error");
+  }
   const std::string& Text() const { return text_; }
 
  private:
   std::string text_;
   std::size_t size_;
+  bool close_fails_;
 };
 
 // Answers as the JSON Lines writer does, but throws at a D of "fail" (a
@@ -325,6 +332,7 @@ struct FailureCase {
   const char* marked_d;         // the D of one equation near the middle
   const char* message;          // what the run throws; empty: it ends
   const char* row;              // a row the output must hold
+  bool close_fails = false;     // the sink fails when it is closed
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -340,6 +348,8 @@ const FailureCase kFailureCases[] = {
     {"WriteFailsAtOnce", kNoLimit, 0, kNoLimit, kNoLimit, "2", "cannot write the output", ""},
     {"WriteFailsAfter3MB", kNoLimit, 3'000'001, kNoLimit, kNoLimit, "2", "cannot write the output",
      ""},
+    {"CloseFails", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "2", "cannot write the output", "",
+     true},
     {"AnsweringFails", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "fail", "the writer failed", ""},
     {"AnsweringRunsOutOfMemory", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "no memory", "",
      "too long to hold in memory"},
@@ -370,7 +380,7 @@ struct FailureRun {
 
 FailureRun RunFailing(const FailureCase& c, std::size_t jobs) {
   FailingSource source(FailureInput(c.marked_d), c.read_bytes);
-  FailingSink sink(c.written_bytes);
+  FailingSink sink(c.written_bytes, c.close_fails);
   RunSettings settings;
   settings.jobs = jobs;
   FailureRun run;
@@ -397,7 +407,10 @@ TEST_P(FailureTest, EveryThreadCountWritesWhatOneThreadWrites) {
   StringSource whole(FailureInput(c.marked_d));
   StringSink unfailing;
   RunBatch(whole, unfailing, JsonLinesWriter());
-  if (*c.message != '\0') {
+  if (c.close_fails) {
+    // A failure at the end comes after every row.
+    EXPECT_TRUE(alone.output == unfailing.Text());
+  } else if (*c.message != '\0') {
     EXPECT_TRUE(unfailing.Text().starts_with(alone.output));
   } else if (*c.row == '\0') {
     // Memory that blocks miss is found by writing their rows first.
