@@ -6,13 +6,15 @@
 
 namespace cubic::batch {
 
-// `path` opened for reading its bytes as they are, or -1 with errno set.
+// `path` (UTF-8) opened for reading its bytes as they are, or -1 with errno
+// set.
 int OpenForReading(const std::string& path);
 
 // `fd`, set to pass its bytes unchanged.
 int InBinaryMode(int fd);
 
-// True when `fd` is the regular file standard output writes to.
+// True when `fd` is the disk file standard output writes to, told by the
+// file's identity.
 bool IsStandardOutput(int fd);
 
 // Throws IoError when standard output is closed, where the system tells so
