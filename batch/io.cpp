@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "batch/io_platform.h"
+#include "batch/system.h"
 
 namespace cubic::batch {
 namespace {

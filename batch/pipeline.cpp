@@ -15,7 +15,7 @@
 #include "batch/answer.h"
 #include "batch/give_back.h"
 #include "batch/input.h"
-#include "batch/worker_thread.h"
+#include "batch/system.h"
 #include "solver/extended.h"
 
 namespace cubic::batch {
