@@ -86,6 +86,16 @@ struct Block {
     answered = false;
   }
 
+  // Empties the block; its storage is kept for the next one.
+  void Clear() {
+    bytes.clear();
+    entries.clear();
+    rows.clear();
+    rejected = 0;
+    failure = nullptr;
+    answered = false;
+  }
+
   std::string bytes;  // the records' texts back to back
   std::vector<Entry> entries;
   std::string rows;
@@ -222,13 +232,19 @@ class Pipeline final : private ByteSource {
     GiveBack(out_);
   }
 
-  // The workers end. The rows they answered ahead are dropped, to be
-  // answered again here: memory ran short, and this thread is to hold no
-  // more than one thread alone does.
+  // The workers end. Memory ran short, and this thread is to hold no more
+  // than one thread alone does: the storage of blocks not in use goes back,
+  // and the rows answered ahead are dropped, to be answered again here.
   void GoAlone() {
     alone_ = true;
     StopWorkers();
-    for (std::size_t i = written_; i < queued_; ++i) ring_[i % ring_.size()].ForgetRows();
+    for (Block& block : ring_) {
+      if (block.entries.empty()) {
+        GiveBack(block);
+      } else {
+        block.ForgetRows();
+      }
+    }
   }
 
   // Writes the rows of every record taken so far. After a failure it
@@ -266,8 +282,9 @@ class Pipeline final : private ByteSource {
     if (!alone_) {
       std::unique_lock lock(mutex_);
       answered_.wait(lock, [&] { return block.answered || worker_short_; });
+      const bool short_of_memory = worker_short_;
       lock.unlock();
-      if (worker_short_) GoAlone();
+      if (short_of_memory) GoAlone();
     }
     if (block.answered) {
       output_.Write(block.rows);
@@ -277,8 +294,12 @@ class Pipeline final : private ByteSource {
     } else {
       for (const Block::Entry& entry : block.entries) AnswerHere(block.RecordAt(entry));
     }
-    // Its storage goes back: no block holds more than its records need.
-    GiveBack(block);
+    // Alone, this thread holds no more than one thread alone does.
+    if (alone_) {
+      GiveBack(block);
+    } else {
+      block.Clear();
+    }
     ++written_;
   }
 
