@@ -1,8 +1,5 @@
 #include "batch/answer.h"
 
-#include <new>
-
-#include "batch/give_back.h"
 #include "batch/json_line.h"
 #include "batch/text_check.h"
 #include "solver/failures.h"
@@ -65,18 +62,6 @@ bool RecordAnswerer::Decode(const Record& record) {
 }
 
 bool RecordAnswerer::Answer(const Record& record, std::string& out) {
-  try {
-    const bool equation = RowOf(record, out);
-    GiveBackLongTexts();
-    return equation;
-  } catch (const std::bad_alloc&) {
-    // A record tried again once memory is freed starts as this try did.
-    GiveBackLongTexts();
-    throw;
-  }
-}
-
-bool RecordAnswerer::RowOf(const Record& record, std::string& out) {
   if (record.skipped == Skip::kTooLong) {
     return Reject(record, "longer than " + std::to_string(kMaxLineBytes) + " bytes", out);
   }
@@ -91,32 +76,6 @@ bool RecordAnswerer::RowOf(const Record& record, std::string& out) {
   const bool solved = SolveRow(coefficients_, fields_, failure_);
   writer_.Solved(out, fields_, solved ? nullptr : &failure_);
   return true;
-}
-
-void RecordAnswerer::GiveBackLongTexts() {
-  const auto give_back_if_long = [](std::string& text) {
-    if (text.capacity() > kLongText) GiveBack(text);
-  };
-  for (std::string& text : coefficients_) give_back_if_long(text);
-  for (int i = 0; i < kFieldCount; ++i) give_back_if_long(fields_.Held(static_cast<Field>(i)));
-  give_back_if_long(failure_.class_name);
-  give_back_if_long(failure_.message);
-  give_back_if_long(why_);
-}
-
-bool RecordAnswerer::AnswerWithinMemory(const Record& record, std::string& out) {
-  const std::size_t start = out.size();
-  try {
-    return Answer(record, out);
-  } catch (const std::bad_alloc&) {
-    // Give back what this record took, then say so in its row.
-    out.resize(start);
-    GiveBack(coefficients_);
-    GiveBack(fields_);
-    GiveBack(failure_);
-    GiveBack(why_);
-    return Reject(record, "too long to hold in memory", out);
-  }
 }
 
 }  // namespace cubic::batch

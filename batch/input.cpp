@@ -165,13 +165,14 @@ void LineReader::Keep(std::string_view piece) {
   if (spanning_.size() + piece.size() > max_line_bytes_) {
     skipped_ = Skip::kTooLong;
   } else {
-    do {
+    for (int attempt = 0; attempt < 2; ++attempt) {
       try {
         spanning_ += piece;
         return;
       } catch (const std::bad_alloc&) {
       }
-    } while (free_memory_ && free_memory_());
+      if (attempt == 0 && free_memory_) free_memory_();
+    }
     // Under a memory limit: the line is skipped and told as such, the run
     // goes on with the next one.
     skipped_ = Skip::kUnheld;

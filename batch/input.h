@@ -76,10 +76,10 @@ class LineReader {
   // The bytes read from the source so far.
   std::uint64_t BytesRead() const { return bytes_read_; }
 
-  // Called when memory runs short for a line: frees what it can and returns
-  // true when the line is worth another try, false when nothing more is to
-  // be had.
-  void WhenMemoryRunsShort(std::function<bool()> free_memory) {
+  // Called when memory runs short for a line: frees what it can. The line
+  // is then tried once more, and skipped (Skip::kUnheld) when memory is
+  // short even then.
+  void WhenMemoryRunsShort(std::function<void()> free_memory) {
     free_memory_ = std::move(free_memory);
   }
 
@@ -103,7 +103,7 @@ class LineReader {
   bool last_read_short_ = false;
   std::uint64_t bytes_read_ = 0;
   std::size_t number_ = 0;
-  std::function<bool()> free_memory_;
+  std::function<void()> free_memory_;
   std::string spanning_;  // a line that did not fit in one block
   Skip skipped_ = Skip::kNone;
 };

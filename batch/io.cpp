@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "batch/io_platform.h"
+#include "batch/system.h"
 
 namespace cubic::batch {
 namespace {
@@ -59,6 +59,10 @@ class FileSink final : public ByteSink {
       }
       bytes.remove_prefix(static_cast<std::size_t>(put));
     }
+  }
+
+  void Close() override {
+    if (close(fd_) != 0) throw IoError("cannot write the output: " + Reason(errno));
   }
 
  private:

@@ -35,15 +35,19 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // Writes all of `bytes` or throws IoError.
   virtual void Write(std::string_view bytes) = 0;
+  // Ends the output. Throws IoError for a write error that shows only now
+  // (a file system that writes on close).
+  virtual void Close() {}
 };
 
 // `path` opened for reading, or standard input for "-". Throws IoError for a
 // file that does not exist, cannot be read or is a directory, and for a
-// regular file that is also standard output (same device and inode), which
-// would be read while it grows, without end.
+// regular file that is also standard output (the same file by its identity:
+// device and inode, or volume and file index), which would be read while it
+// grows, without end. `path` is UTF-8.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output. Throws IoError when it is closed.
+// Standard output. Throws IoError when it is closed; Close closes it.
 std::unique_ptr<ByteSink> StandardOutput();
 
 }  // namespace cubic::batch

@@ -12,7 +12,7 @@
 
 #include "batch/options.h"
 #include "batch/pipeline.h"
-#include "batch/worker_thread.h"
+#include "batch/system.h"
 #include "solver/decimal_separator.h"
 #include "user_locale/user_decimal_separator.h"
 
@@ -32,7 +32,6 @@ bool ShowsProgress(const cubic::batch::BatchOptions& options) {
 
 int main(int argc, char** argv) {
   using namespace cubic::batch;
-  ShareOneHeapUnderAddressLimit();
   std::string error;
   const auto options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -42,21 +41,21 @@ int main(int argc, char** argv) {
 
   try {
     const auto output = StandardOutput();
-    if (options->action == BatchOptions::Action::kHelp) {
-      output->Write(BatchUsage());
-      return 0;
-    }
-    if (options->action == BatchOptions::Action::kVersion) {
-      output->Write("cubic-batch " CUBIC_VERSION "\n");
+    if (options->action != BatchOptions::Action::kSolve) {
+      const bool help = options->action == BatchOptions::Action::kHelp;
+      output->Write(help ? BatchUsage() : "cubic-batch " CUBIC_VERSION "\n");
+      output->Close();
       return 0;
     }
 
-    // --separator, or the user's separator read as the window reads it.
+    // The process's set-up: the decimal separator (--separator, or the
+    // user's, read as the window reads it), and the heap for the threads.
     if (options->separator) {
       cubic::SetLocaleDecimalSeparator(std::string(1, *options->separator));
     } else {
       cubic::ReadUserDecimalSeparator();
     }
+    ShareOneHeapUnderAddressLimit();
     const auto input = OpenInput(options->input);
     const auto writer = MakeRowWriter(options->format);
     RunSettings settings;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,22 +15,25 @@
 #include "batch/answer.h"
 #include "batch/give_back.h"
 #include "batch/input.h"
-#include "batch/worker_thread.h"
+#include "batch/system.h"
 #include "solver/extended.h"
 
 namespace cubic::batch {
 namespace {
 
-// Blocks in flight (read, not yet written) per worker: enough that no
-// worker waits for another's block to be written, few enough to bound
-// memory.
+// A block closes at whichever comes first. A row takes a few hundred bytes
+// and at most about twice its record's text, so that a block's memory is
+// bounded whatever its lines hold.
+constexpr std::size_t kBlockRecords = 256;
+constexpr std::size_t kBlockTextBytes = 16 * 1024;
+// Blocks in flight per worker: enough that no worker waits for another's
+// block to be written.
 constexpr std::size_t kBlocksPerWorker = 4;
+// The rows answered on the calling thread go out in pieces of this size.
+constexpr std::size_t kOutputBytes = 64 * 1024;
 
-// Records copied out of the reader, and the rows they gave.
+// Records copied out of the reader for a worker, and the rows it gave them.
 struct Block {
-  // kQueued: waits for a thread; kTaken: a thread answers it; kAnswered:
-  // its rows wait to be written.
-  enum class State { kFree, kQueued, kTaken, kAnswered };
   struct Entry {
     std::size_t offset = 0;
     std::size_t size = 0;
@@ -39,7 +43,7 @@ struct Block {
 
   // Copies the record in, or throws std::bad_alloc and leaves the block as
   // it was.
-  void Add(const Record& record, std::uint64_t input_read) {
+  void Add(const Record& record) {
     entries.push_back({bytes.size(), record.text.size(), record.number, record.skipped});
     try {
       bytes += record.text;
@@ -47,115 +51,198 @@ struct Block {
       entries.pop_back();
       throw;
     }
-    bytes_read = input_read;
   }
+
+  bool Full() const { return entries.size() == kBlockRecords || bytes.size() >= kBlockTextBytes; }
 
   Record RecordAt(const Entry& entry) const {
     return {std::string_view(bytes).substr(entry.offset, entry.size), entry.number, entry.skipped};
   }
 
-  // Appends every record's row to `rows`. On a throw the rows before the
-  // failing record stay.
-  void Answer(RecordAnswerer& answerer) {
+  // Appends every record's row to `rows`. A failure of answering stays in
+  // `failure`, after the rows before it. Returns false, keeping no rows,
+  // when memory runs short.
+  bool Answer(RecordAnswerer& answerer) {
     for (const Entry& entry : entries) {
       const std::size_t start = rows.size();
       try {
         if (!answerer.Answer(RecordAt(entry), rows)) ++rejected;
+      } catch (const std::bad_alloc&) {
+        ForgetRows();
+        return false;
       } catch (...) {
         rows.resize(start);
-        throw;
+        failure = std::current_exception();
+        break;
       }
     }
+    return true;
   }
 
-  // Drops the rows, so that the block is answered again.
   void ForgetRows() {
     GiveBack(rows);
     rejected = 0;
     failure = nullptr;
+    answered = false;
   }
 
-  // Empties the block; its storage is kept for the next, unless memory is
-  // short.
-  void Clear(bool give_back_storage) {
-    if (give_back_storage) {
-      GiveBack(*this);
-      return;
-    }
+  // Empties the block; its storage is kept for the next one.
+  void Clear() {
     bytes.clear();
     entries.clear();
     rows.clear();
     rejected = 0;
     failure = nullptr;
-    state = State::kFree;
+    answered = false;
   }
 
-  State state = State::kFree;
   std::string bytes;  // the records' texts back to back
   std::vector<Entry> entries;
-  std::uint64_t bytes_read = 0;  // the input read when its last record was read
   std::string rows;
   std::size_t rejected = 0;
-  std::exception_ptr failure;  // what a record threw; the rows before it stand
+  std::exception_ptr failure;
+  bool answered = false;  // under the pipeline's mutex while workers run
 };
 
-// An ordered pool of blocks: this thread fills them and writes their rows
-// in order; the workers answer them in between. Where no worker took a
-// block by the time it is to be written, this thread answers it.
-class BlockPool {
+// The reader reads the input through the pipeline (its ByteSource), which
+// writes every row so far before a read that may wait. Records are answered
+// on this thread, alone, or copied into blocks that the workers answer; this
+// thread writes the blocks in order.
+class Pipeline final : private ByteSource {
  public:
-  BlockPool(ByteSink& output, const RowWriter& writer, const RunSettings& settings,
-            const CsvLayout& layout)
-      : output_(output),
+  Pipeline(ByteSource& input, ByteSink& output, RowWriter& writer, const RunSettings& settings)
+      : input_(input),
+        output_(output),
         writer_(writer),
         settings_(settings),
-        layout_(layout),
-        answerer_(settings.input_format, layout, writer) {
-    ring_.resize(settings.jobs > 1 ? kBlocksPerWorker * settings.jobs : 1);
-    if (settings.jobs > 1) StartWorkers(settings.jobs);
-    // Fewer workers than asked for hold fewer blocks. No block is queued
-    // yet, so no worker looks at the ring.
-    ring_.resize(std::max<std::size_t>(1, kBlocksPerWorker * workers_.size()));
+        reader_(*this, settings.input_format, settings.delimiter) {
+    RenewAnswerer();
   }
 
-  BlockPool(const BlockPool&) = delete;
-  BlockPool& operator=(const BlockPool&) = delete;
+  ~Pipeline() { StopWorkers(); }
 
-  ~BlockPool() { StopWorkers(); }
-
-  // Takes the next record, read when `input_read` bytes of the input were.
-  // A long record is answered and written here once every row before it is
-  // written: copied into a block, it would be held twice. So is a record
-  // that no block finds memory for once every row before it is written.
-  void Add(const Record& record, std::uint64_t input_read) {
-    if (record.text.size() <= kLongText) {
-      if (TryToFill(record, input_read)) return;
-      if (FreeMemory() && TryToFill(record, input_read)) return;
+  std::size_t Run() {
+    Record record;
+    // The first record before anything is written: an input refused as a
+    // whole (UTF-16, a CSV header without the coefficients) gets no output.
+    bool more = reader_.Next(record);
+    writer_.Begin(out_, reader_.Layout().delimiter);
+    Flush();
+    if (settings_.jobs > 1) StartWorkers(settings_.jobs);
+    alone_ = workers_.empty();
+    ring_.resize(std::max<std::size_t>(1, kBlocksPerWorker * workers_.size()));
+    reader_.WhenMemoryRunsShort([this] { FreeMemory(); });
+    while (more) {
+      Take(record);
+      try {
+        more = reader_.Next(record);
+      } catch (...) {
+        // A read that fails: the rows of every record before it go out
+        // first.
+        WriteAll();
+        throw;
+      }
     }
     WriteAll();
-    std::string row;
-    AnswerOnThisThread(record, row, rejected_);
-    output_.Write(row);
-    ShowProgress(record.number, 1, input_read);
+    output_.Close();
+    return rejected_;
   }
 
-  // Hands the block being filled, if it holds records, to the workers;
-  // when the ring is full, writes the oldest block. Alone, this thread
-  // writes every block at once, as one thread with its one block does, so
-  // that no more records are held than there.
-  void Queue() {
-    Block& block = Filling();
-    if (block.entries.empty()) return;
-    {
-      std::lock_guard lock(mutex_);
-      block.state = Block::State::kQueued;
-      ++queued_;
+ private:
+  // Before a read that may wait (the last one handed over less than asked,
+  // as a pipe hands over what has arrived), every row so far goes out.
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (last_read_short_) WriteAll();
+    const std::size_t got = input_.Read(buffer, size);
+    last_read_short_ = got < size;
+    bytes_read_ += got;
+    return got;
+  }
+
+  // This thread's answerer anew, without the storage of texts it held.
+  void RenewAnswerer() { answerer_.emplace(settings_.input_format, reader_.Layout(), writer_); }
+
+  void Take(const Record& record) {
+    if (record.text.size() > kLongText) {
+      // Copied into a block it would be held twice: it is answered here,
+      // once the rows before it are written, and the storage of its texts
+      // goes back.
+      WriteAll();
+      AnswerHere(record);
+      Flush();
+      RenewAnswerer();
+    } else if (alone_) {
+      AnswerHere(record);
+    } else {
+      Block& block = ring_[queued_ % ring_.size()];
+      try {
+        block.Add(record);
+      } catch (const std::bad_alloc&) {
+        FreeMemory();
+        AnswerHere(record);
+        return;
+      }
+      if (block.Full()) Queue();
     }
-    work_ready_.notify_one();
-    if (memory_short_) {
-      while (written_ < queued_) WriteNext();
-    } else if (queued_ - written_ == ring_.size()) {
-      WriteNext();
+  }
+
+  // Appends the row of `record` to the rows answered here. A failure of
+  // answering goes on from here, after the rows before it.
+  void AnswerHere(const Record& record) {
+    const std::size_t start = out_.size();
+    try {
+      Count(answerer_->Answer(record, out_));
+    } catch (const std::bad_alloc&) {
+      out_.resize(start);
+      AnswerAlone(record);
+    } catch (...) {
+      out_.resize(start);
+      Flush();
+      throw;
+    }
+    ShowProgress(record.number, 1);
+    if (out_.size() >= kOutputBytes) Flush();
+  }
+
+  // Memory ran short for `record`: the workers end, the rows before it go
+  // out, and it is answered once more with nothing else held. If memory is
+  // short even then, its row is the input error "too long to hold in
+  // memory".
+  void AnswerAlone(const Record& record) {
+    RenewAnswerer();
+    if (!alone_) GoAlone();
+    Flush();
+    GiveBack(out_);
+    try {
+      Count(answerer_->Answer(record, out_));
+    } catch (const std::bad_alloc&) {
+      RenewAnswerer();
+      GiveBack(out_);
+      Count(answerer_->Answer({{}, record.number, Skip::kUnheld}, out_));
+    }
+  }
+
+  // Memory ran short outside an answer (a long line read, a record copied
+  // into a block): the workers end, every row so far goes out, and this
+  // thread goes on alone.
+  void FreeMemory() {
+    if (!alone_) GoAlone();
+    WriteAll();
+    GiveBack(out_);
+  }
+
+  // The workers end. Memory ran short, and this thread is to hold no more
+  // than one thread alone does: the storage of blocks not in use goes back,
+  // and the rows answered ahead are dropped, to be answered again here.
+  void GoAlone() {
+    alone_ = true;
+    StopWorkers();
+    for (Block& block : ring_) {
+      if (block.entries.empty()) {
+        GiveBack(block);
+      } else {
+        block.ForgetRows();
+      }
     }
   }
 
@@ -166,46 +253,59 @@ class BlockPool {
     try {
       Queue();
       while (written_ < queued_) WriteNext();
+      Flush();
     } catch (...) {
       failed_ = true;
       throw;
     }
   }
 
-  // Where memory runs short outside the pool (a long line read): the
-  // workers end and every row so far is written, which gives back the
-  // storage of the blocks. Returns false when there was nothing to give
-  // back.
-  bool FreeMemory() {
-    const bool workers_ended = !memory_short_;
-    if (workers_ended) GoOnAlone();
-    const std::size_t written = written_;
-    WriteAll();
-    return workers_ended || written_ != written;
-  }
-
-  std::size_t Rejected() const { return rejected_; }
-
- private:
-  Block& Filling() { return ring_[queued_ % ring_.size()]; }
-
-  bool TryToFill(const Record& record, std::uint64_t input_read) {
-    try {
-      Filling().Add(record, input_read);
-      return true;
-    } catch (const std::bad_alloc&) {
-      return false;
+  // Hands the block being filled, if it holds records, to the workers; when
+  // every block is in flight, writes the oldest. Alone, this thread writes
+  // every block at once.
+  void Queue() {
+    if (ring_[queued_ % ring_.size()].entries.empty()) return;
+    {
+      std::lock_guard lock(mutex_);
+      ++queued_;
     }
+    work_ready_.notify_one();
+    while (written_ < queued_ && (alone_ || queued_ - written_ == ring_.size())) WriteNext();
   }
 
-  // As many workers as the system starts, up to `count`; this thread
-  // answers what they leave.
+  // Writes the oldest block in flight once a worker has answered it; alone,
+  // this thread answers it. A failure met in its records goes on from here,
+  // after the rows before it.
+  void WriteNext() {
+    Block& block = ring_[written_ % ring_.size()];
+    if (!alone_) {
+      std::unique_lock lock(mutex_);
+      answered_.wait(lock, [&] { return block.answered || worker_short_; });
+      const bool short_of_memory = worker_short_;
+      lock.unlock();
+      if (short_of_memory) GoAlone();
+    }
+    if (block.answered) {
+      output_.Write(block.rows);
+      rejected_ += block.rejected;
+      ShowProgress(block.entries.back().number, block.entries.size());
+      if (block.failure) std::rethrow_exception(block.failure);
+    } else {
+      for (const Block::Entry& entry : block.entries) AnswerHere(block.RecordAt(entry));
+    }
+    // Alone, this thread holds no more than one thread alone does.
+    if (alone_) {
+      GiveBack(block);
+    } else {
+      block.Clear();
+    }
+    ++written_;
+  }
+
+  // As many workers as the system starts, up to `count`.
   void StartWorkers(std::size_t count) {
     try {
-      workers_.reserve(count);
-      while (workers_.size() < count) {
-        workers_.push_back(std::make_unique<WorkerThread>([this] { Work(); }));
-      }
+      while (workers_.size() < count) workers_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
     }
@@ -221,163 +321,70 @@ class BlockPool {
     workers_.clear();
   }
 
-  // Memory ran short: the workers end, the rows they answered ahead are
-  // dropped and the storage of empty blocks goes back, so that this thread
-  // answers the rest alone, in the memory that one thread needs, and gives
-  // back the storage of every block it writes.
-  void GoOnAlone() {
-    memory_short_ = true;
-    StopWorkers();
-    for (Block& block : ring_) {
-      if (block.state == Block::State::kAnswered) {
-        block.ForgetRows();
-        block.state = Block::State::kQueued;
-      } else if (block.state == Block::State::kFree && block.entries.empty()) {
-        block.Clear(true);
-      }
-    }
-  }
-
-  // Writes the oldest block queued once it is answered, answering it here
-  // when it waits for a thread. A failure met in its records goes on from
-  // here, after the rows before it.
-  void WriteNext() {
-    Block& block = ring_[written_ % ring_.size()];
-    bool answer_here = false;
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      answered_.wait(lock, [&block] { return block.state != Block::State::kTaken; });
-      if (worker_memory_short_ && !memory_short_) {
-        // This block's rows too are answered again, alone, once the
-        // workers have ended.
-        lock.unlock();
-        GoOnAlone();
-        continue;
-      }
-      // Claimed under the same lock that saw it untaken: a worker that
-      // took it in between would still be answering it.
-      if (block.state == Block::State::kQueued) {
-        if (taken_ == written_) ++taken_;
-        block.state = Block::State::kTaken;
-        answer_here = true;
-      }
-      break;
-    }
-    if (answer_here) AnswerHere(block);
-    output_.Write(block.rows);
-    rejected_ += block.rejected;
-    if (!block.entries.empty()) {
-      ShowProgress(block.entries.back().number, block.entries.size(), block.bytes_read);
-    }
-    const std::exception_ptr failure = block.failure;
-    {
-      std::lock_guard lock(mutex_);
-      block.Clear(memory_short_);
-      ++written_;
-    }
-    if (failure) std::rethrow_exception(failure);
-  }
-
-  // Appends the row of `record` to `rows`, counting an input error in
-  // `rejected`. Where memory runs short, the workers' memory goes first,
-  // then that of `rows`, which are written; then the record is answered
-  // within the memory left, as one thread alone answers it.
-  void AnswerOnThisThread(const Record& record, std::string& rows, std::size_t& rejected) {
-    const std::size_t start = rows.size();
-    try {
-      if (!answerer_.Answer(record, rows)) ++rejected;
-      return;
-    } catch (const std::bad_alloc&) {
-      rows.resize(start);
-    }
-    if (!memory_short_) GoOnAlone();
-    output_.Write(rows);
-    GiveBack(rows);
-    if (!answerer_.AnswerWithinMemory(record, rows)) ++rejected;
-  }
-
-  // Answers a block on this thread. A failure of the output goes on from
-  // here; any other failure is the block's, after the rows before it.
-  void AnswerHere(Block& block) {
-    for (const Block::Entry& entry : block.entries) {
-      try {
-        AnswerOnThisThread(block.RecordAt(entry), block.rows, block.rejected);
-      } catch (const IoError&) {
-        throw;
-      } catch (...) {
-        block.failure = std::current_exception();
-        return;
-      }
-    }
-  }
-
-  void ShowProgress(std::size_t line, std::size_t records, std::uint64_t bytes_read) {
-    records_written_ += records;
-    if (settings_.progress != nullptr) {
-      settings_.progress->Update(line, records_written_, bytes_read);
-    }
-  }
-
-  // A worker answers the blocks in the order they were queued. Memory that
-  // runs short here gives the block back and ends the worker; the calling
-  // thread then goes on alone.
+  // A worker answers the blocks in the order they were queued. Where memory
+  // runs short, it gives its block back and ends; this thread then goes on
+  // alone.
   void Work() {
-    std::unique_ptr<RecordAnswerer> answerer;
-    try {
-      // The x87 control word belongs to the thread.
-      InitFloatingPoint();
-      answerer = std::make_unique<RecordAnswerer>(settings_.input_format, layout_, writer_);
-    } catch (...) {
-      return;  // no memory even to start: the others answer
-    }
+    // The x87 control word belongs to the thread.
+    InitFloatingPoint();
+    RecordAnswerer answerer(settings_.input_format, reader_.Layout(), writer_);
     std::unique_lock lock(mutex_);
     for (;;) {
       work_ready_.wait(lock, [this] { return stopping_ || taken_ < queued_; });
       if (stopping_) return;
       Block& block = ring_[taken_++ % ring_.size()];
-      block.state = Block::State::kTaken;
       lock.unlock();
-      bool memory_short = false;
-      try {
-        block.Answer(*answerer);
-      } catch (const std::bad_alloc&) {
-        memory_short = true;
-        block.ForgetRows();
-      } catch (...) {
-        block.failure = std::current_exception();
-      }
+      const bool answered = block.Answer(answerer);
       lock.lock();
-      block.state = memory_short ? Block::State::kQueued : Block::State::kAnswered;
+      block.answered = answered;
+      worker_short_ = worker_short_ || !answered;
       answered_.notify_one();
-      if (memory_short) {
-        worker_memory_short_ = true;
-        return;
-      }
+      if (!answered) return;
     }
   }
 
+  void Flush() {
+    output_.Write(out_);
+    out_.clear();
+  }
+
+  void Count(bool equation) {
+    if (!equation) ++rejected_;
+  }
+
+  void ShowProgress(std::size_t line, std::size_t records) {
+    records_written_ += records;
+    if (settings_.progress != nullptr) {
+      settings_.progress->Update(line, records_written_, bytes_read_);
+    }
+  }
+
+  ByteSource& input_;
   ByteSink& output_;
-  const RowWriter& writer_;
+  RowWriter& writer_;
   const RunSettings& settings_;
-  const CsvLayout& layout_;
-  RecordAnswerer answerer_;
+  RecordReader reader_;
+  std::optional<RecordAnswerer> answerer_;  // this thread's
+  std::string out_;                         // rows answered here, not yet written
+  std::uint64_t bytes_read_ = 0;
+  bool last_read_short_ = false;
   std::size_t rejected_ = 0;
   std::size_t records_written_ = 0;
-  bool memory_short_ = false;  // this thread goes on alone
-  bool failed_ = false;        // a failure went on from WriteAll
+  bool alone_ = true;    // no workers: this thread answers every record
+  bool failed_ = false;  // a failure went on from WriteAll
 
-  std::vector<Block> ring_;
-  std::vector<std::unique_ptr<WorkerThread>> workers_;
+  std::vector<Block> ring_ = std::vector<Block>(1);
+  std::deque<WorkerThread> workers_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable answered_;
-  // Counts of blocks, from the start of the run: queued_ - written_ are in
-  // the ring. This thread alone changes queued_ and written_.
+  // Counts of blocks from the start: queued_ - written_ are in flight. This
+  // thread alone changes queued_ and written_.
   std::size_t queued_ = 0;
   std::size_t taken_ = 0;
   std::size_t written_ = 0;
   bool stopping_ = false;
-  bool worker_memory_short_ = false;
+  bool worker_short_ = false;
 };
 
 }  // namespace
@@ -386,38 +393,7 @@ std::size_t RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
                      const RunSettings& settings) {
   // This thread answers records too.
   InitFloatingPoint();
-  RecordReader reader(input, settings.input_format, settings.delimiter);
-  Record record;
-  // The first record before anything is written: an input refused as a
-  // whole (UTF-16, a CSV header without the coefficients) gets no output.
-  bool more = reader.Next(record);
-  std::string header;
-  writer.Begin(header, reader.Layout().delimiter);
-  if (!header.empty()) output.Write(header);
-
-  BlockPool pool(output, writer, settings, reader.Layout());
-  reader.WhenMemoryRunsShort([&pool] { return pool.FreeMemory(); });
-  while (more) {
-    pool.Add(record, reader.BytesRead());
-    // A block is the records of one read. After a short read the next may
-    // wait, so every row so far goes out first.
-    if (reader.NextReads()) {
-      if (reader.LastReadShort()) {
-        pool.WriteAll();
-      } else {
-        pool.Queue();
-      }
-    }
-    try {
-      more = reader.Next(record);
-    } catch (...) {
-      // A read that fails: the rows of every record before it go out first.
-      pool.WriteAll();
-      throw;
-    }
-  }
-  pool.WriteAll();
-  return pool.Rejected();
+  return Pipeline(input, output, writer, settings).Run();
 }
 
 }  // namespace cubic::batch

@@ -1,5 +1,5 @@
-// The batch tool's main loop: records read on this thread, answered in
-// blocks on this thread and the workers, their rows written in input order.
+// The batch tool's main loop: records read on this thread, answered here or
+// in blocks on the workers, their rows written in input order.
 #pragma once
 
 #include <cstddef>
@@ -16,32 +16,35 @@ struct RunSettings {
   Format input_format = Format::kJsonLines;
   std::optional<char> delimiter;  // CSV's; none: a CSV input's header, else ";"
   // 1: the calling thread reads, answers and writes. N > 1: N workers
-  // answer, and the calling thread reads, writes and answers what they
-  // leave. The output is the same for every number.
+  // answer, and the calling thread reads and writes. The output is the same
+  // for every number.
   std::size_t jobs = 1;
   Progress* progress = nullptr;  // none: no display
 };
 
 // Reads the records of `input` and writes through `writer` to `output`, in
-// input order: for every record that is not blank, either the row of its
-// solved equation (a solver failure is part of the row) or the row of an
-// input error "line N: why". Blank lines (nothing but spaces and tabs) give
-// no row. Returns the number of records rejected as input errors.
+// input order, then closes `output`: for every record that is not blank,
+// either the row of its solved equation (a solver failure is part of the
+// row) or the row of an input error "line N: why". Blank lines (nothing but
+// spaces and tabs) give no row. Returns the number of records rejected as
+// input errors.
 //
-// The records of one read of the input form a block; a fixed number of
-// blocks is in flight, so memory does not grow with the input. Before a
-// read that may wait (the last one was short, as a pipe fed line by line
-// gives), every row so far is written, so such a pipe gets its answers
-// without waiting for more input.
+// The workers answer blocks of a few hundred records or a few KiB of text,
+// whichever is reached first, a few blocks each in flight, so memory does
+// not grow with the input or its lines. A record longer than kLongText is
+// answered on the calling thread once every row before it is written, so
+// that it is held once. Before a read that may wait (the last one handed
+// over less than asked, as a pipe fed line by line does), every row so far
+// is written.
 //
 // Every failure comes after the rows of the records before it, in order,
-// whatever `settings.jobs` is: a failed read (IoError) or a failed write
-// (IoError), a record that the reader refuses (IoError), and whatever
-// answering a record throws. Memory that runs short is taken back from the
-// workers first: they end, every answered row is written, and this thread
-// answers the rest alone; a record that memory still does not suffice for
-// becomes the input error "line N: too long to hold in memory". A thread
-// that cannot be started leaves its share to the others.
+// whatever `settings.jobs` is: a failed read, write or close (IoError), a
+// record that the reader refuses (IoError), and whatever answering a record
+// throws. Where memory runs short, the workers end, every row before the
+// record is written, and the calling thread answers the rest alone; a
+// record that memory does not suffice for even then becomes the input error
+// "line N: too long to hold in memory". A thread that cannot be started
+// leaves its share to the others.
 //
 // Example: a read that fails after 3 whole lines gives the rows of those 3
 // lines, then throws the read's IoError.

@@ -7,7 +7,8 @@
 # pass under wine, and cubic-batch.exe writes exactly the bytes the Linux
 # build writes for the same generated equations (Windows starts the x87 unit
 # with a 53-bit significand; identical texts show that the start-up's switch
-# to 64 bits is in force).
+# to 64 bits is in force); it reads a file with a Cyrillic name and refuses
+# to append its rows to its own input.
 #
 # Window checks, with Qt for Windows (preset windows; Qt from
 # scripts/build-qt-windows.sh, built first when the cache lacks it):
@@ -113,6 +114,32 @@ done
 compare_outputs "$work/comma.jsonl" ru_RU.UTF-8 || status=1
 "$generator_program" 1000 11 . >"$work/point.jsonl"
 compare_outputs "$work/point.jsonl" C.UTF-8 || status=1
+
+# Files as a Windows user names them, through wine's cmd (its redirections
+# give handles that carry the file's identity; those made on the Unix side
+# do not): a name outside the ANSI code page is read, and rows appended to
+# the input are refused rather than read back without end.
+name=уравнения.jsonl
+cp "$work/point.jsonl" "$work/$name"
+cp "$windows_batch" "$work/cubic-batch.exe"
+"$batch_program" --separator . "$work/point.jsonl" >"$work/named.reference"
+if (cd "$work" && timeout 60 wine cmd /c "cubic-batch.exe --separator . $name > named.out") &&
+  cmp -s "$work/named.reference" "$work/named.out"; then
+  echo "cubic-batch.exe reads the file $name as the Linux build does"
+else
+  echo "cubic-batch.exe did not read the file $name as the Linux build does" >&2
+  status=1
+fi
+appended=0
+(cd "$work" && timeout 60 wine cmd /c "cubic-batch.exe $name >> $name 2> appended.err") ||
+  appended=$?
+if ((appended == 2)) && cmp -s "$work/point.jsonl" "$work/$name" &&
+  [[ $(tr -d '\r' <"$work/appended.err") == "cubic-batch: '$name' is also the output; write the rows to another file" ]]; then
+  echo "cubic-batch.exe refuses to append its rows to its input"
+else
+  echo "cubic-batch.exe $name >> $name: exit status $appended (not 2), $(wc -c <"$work/$name") bytes in the input, error: $(head -c 300 "$work/appended.err")" >&2
+  status=1
+fi
 
 if [[ -n "$skip_reason" ]]; then
   echo "SKIPPED: the Windows window checks did not run. $skip_reason." >&2

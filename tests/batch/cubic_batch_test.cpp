@@ -235,7 +235,8 @@ TEST(CubicBatch, RefusesAnInputThatIsTheOutput) {
 }
 
 // Like cat or grep, the tool ends quietly, by SIGPIPE, when the reader of
-// its output goes away.
+// its output goes away; where SIGPIPE is ignored, the failed write is an
+// error.
 TEST(CubicBatch, EndsBySigpipeWhenTheReaderGoesAway) {
   const std::string file = Temporary("many.jsonl");
   const std::string err = Temporary("err");
@@ -244,11 +245,15 @@ TEST(CubicBatch, EndsBySigpipeWhenTheReaderGoesAway) {
     std::ofstream out(file, std::ios::binary);
     for (int i = 0; i < 20000; ++i) out << kCubeRootsOfOne;
   }
-  for (const char* jobs : {"1", "2"}) {
-    Shell("(PROGRAM --jobs " + std::string(jobs) + " '" + file + "' 2>" + err + "; echo $? >" +
-          status + ") | head -c 1 >/dev/null");
-    EXPECT_EQ(ReadFile(status), "141\n") << jobs;
-    EXPECT_EQ(ReadFile(err), "") << jobs;
+  const std::pair<std::string, std::string> endings[] = {
+      {"", ""}, {"trap '' PIPE; ", "cubic-batch: cannot write the output: Broken pipe\n"}};
+  for (const auto& [setting, message] : endings) {
+    for (const char* jobs : {"1", "2"}) {
+      Shell("(" + setting + "PROGRAM --jobs " + jobs + " '" + file + "' 2>" + err + "; echo $? >" +
+            status + ") | head -c 1 >/dev/null");
+      EXPECT_EQ(ReadFile(status), message.empty() ? "141\n" : "2\n") << setting << jobs;
+      EXPECT_EQ(ReadFile(err), message) << setting << jobs;
+    }
   }
   std::remove(file.c_str());
   std::remove(err.c_str());

@@ -133,50 +133,75 @@ TEST(RunBatch, SameEquationTwiceGivesTheSameRow) {
             std::string::npos);
 }
 
-// Hands out one line per read and notes how much output had arrived before
-// each read: a pipe fed line by line must get each answer before the next
-// line is asked for.
-class LineByLineSource final : public ByteSource {
+// Hands out one piece per read and notes how much output had arrived before
+// each read: a pipe fed piece by piece must get the row of every record it
+// finished before the tool waits for more.
+class PieceByPieceSource final : public ByteSource {
  public:
-  LineByLineSource(std::vector<std::string> lines, const StringSink& output)
-      : lines_(std::move(lines)), output_(output) {}
+  PieceByPieceSource(std::vector<std::string> pieces, const StringSink& output)
+      : pieces_(std::move(pieces)), output_(output) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
-    output_sizes_.push_back(output_.Text().size());
-    if (next_ == lines_.size()) return 0;
-    const std::string& line = lines_[next_++];
-    EXPECT_LE(line.size(), size);
-    line.copy(buffer, line.size());
-    return line.size();
+    output_lines_.push_back(std::count(output_.Text().begin(), output_.Text().end(), '\n'));
+    if (next_ == pieces_.size()) return 0;
+    const std::string& piece = pieces_[next_++];
+    EXPECT_LE(piece.size(), size);
+    piece.copy(buffer, piece.size());
+    return piece.size();
   }
 
-  const std::vector<std::size_t>& OutputSizes() const { return output_sizes_; }
+  // The lines of output written before each read.
+  const std::vector<std::size_t>& OutputLines() const { return output_lines_; }
 
  private:
-  std::vector<std::string> lines_;
+  std::vector<std::string> pieces_;
   const StringSink& output_;
   std::size_t next_ = 0;
-  std::vector<std::size_t> output_sizes_;
+  std::vector<std::size_t> output_lines_;
 };
 
-TEST(RunBatch, AnswersEachLineBeforeReadingTheNext) {
+struct PipeCase {
+  const char* name;
+  Format format;
+  std::vector<std::string> pieces;
+  std::vector<std::size_t> lines_before_reads;  // but the last, at the end
+};
+
+void PrintTo(const PipeCase& c, std::ostream* out) { *out << c.name; }
+
+const PipeCase kPipeCases[] = {
+    {"LineByLine",
+     Format::kJsonLines,
+     {kQuadratic + "\n", "[]\n", kCubeRootsOfOne + "\n"},
+     {0, 1, 2}},
+    // The next record's quoted field goes on in the next piece: the row of
+    // the record before it does not wait for it.
+    {"CsvFieldOverLines", Format::kCsv, {"A;B;C;D\n0;1;-3;2\n1;\"0\n", "\";0;-1\n"}, {0, 2}},
+};
+
+class PipeTest : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(PipeTest, WritesEveryFinishedRowBeforeReadingOn) {
+  const PipeCase& c = GetParam();
   SetLocaleDecimalSeparator(".");
   for (const std::size_t jobs : {1, 2}) {
     StringSink output;
-    LineByLineSource input({kQuadratic + "\n", "[]\n", kCubeRootsOfOne + "\n"}, output);
-    const auto writer = MakeRowWriter(Format::kJsonLines);
+    PieceByPieceSource input(c.pieces, output);
+    const auto writer = MakeRowWriter(c.format);
     RunSettings settings;
+    settings.input_format = c.format;
     settings.jobs = jobs;
     RunBatch(input, output, *writer, settings);
-    const std::vector<std::size_t>& sizes = input.OutputSizes();
-    ASSERT_EQ(sizes.size(), 4u);
-    EXPECT_EQ(sizes[0], 0u);
-    for (std::size_t i = 1; i < sizes.size(); ++i) {
-      EXPECT_GT(sizes[i], sizes[i - 1]) << "nothing written for line " << i << ", jobs " << jobs;
-    }
-    EXPECT_EQ(sizes.back(), output.Text().size());
+    std::vector<std::size_t> lines = input.OutputLines();
+    ASSERT_EQ(lines.size(), c.pieces.size() + 1);
+    EXPECT_EQ(lines.back(), std::count(output.Text().begin(), output.Text().end(), '\n'));
+    lines.pop_back();
+    EXPECT_EQ(lines, c.lines_before_reads) << jobs << " jobs";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeTest, ::testing::ValuesIn(kPipeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Lines of every kind, many blocks' worth: the rows, their order and the
 // count of input errors are the same on any number of threads, however the
@@ -248,22 +273,29 @@ class FailingSource final : public ByteSource {
   std::size_t left_;
 };
 
-// Takes `size` bytes, then fails as a full disk does; its storage is taken
-// beforehand, so that it allocates nothing while allocations fail.
+// Takes `size` bytes, then fails as a full disk does; or, with
+// `close_fails`, fails at the end as a network file system can. Its storage
+// is taken beforehand, so that it allocates nothing while allocations fail.
 class FailingSink final : public ByteSink {
  public:
-  explicit FailingSink(std::size_t size) : size_(size) { text_.reserve(64 * 1024 * 1024); }
+  FailingSink(std::size_t size, bool close_fails) : size_(size), close_fails_(close_fails) {
+    text_.reserve(64 * 1024 * 1024);
+  }
 
   void Write(std::string_view bytes) override {
     const std::size_t room = size_ - std::min(size_, text_.size());
     text_ += bytes.substr(0, room);
     if (bytes.size() > room) throw IoError("cannot write the output: No space left on device");
   }
+  void Close() override {
+    if (close_fails_) throw IoError("cannot write the output: Input/output error");
+  }
   const std::string& Text() const { return text_; }
 
  private:
   std::string text_;
   std::size_t size_;
+  bool close_fails_;
 };
 
 // Answers as the JSON Lines writer does, but throws at a D of "fail" (a
@@ -300,6 +332,7 @@ struct FailureCase {
   const char* marked_d;         // the D of one equation near the middle
   const char* message;          // what the run throws; empty: it ends
   const char* row;              // a row the output must hold
+  bool close_fails = false;     // the sink fails when it is closed
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -315,6 +348,8 @@ const FailureCase kFailureCases[] = {
     {"WriteFailsAtOnce", kNoLimit, 0, kNoLimit, kNoLimit, "2", "cannot write the output", ""},
     {"WriteFailsAfter3MB", kNoLimit, 3'000'001, kNoLimit, kNoLimit, "2", "cannot write the output",
      ""},
+    {"CloseFails", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "2", "cannot write the output", "",
+     true},
     {"AnsweringFails", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "fail", "the writer failed", ""},
     {"AnsweringRunsOutOfMemory", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "no memory", "",
      "too long to hold in memory"},
@@ -345,7 +380,7 @@ struct FailureRun {
 
 FailureRun RunFailing(const FailureCase& c, std::size_t jobs) {
   FailingSource source(FailureInput(c.marked_d), c.read_bytes);
-  FailingSink sink(c.written_bytes);
+  FailingSink sink(c.written_bytes, c.close_fails);
   RunSettings settings;
   settings.jobs = jobs;
   FailureRun run;
@@ -374,7 +409,10 @@ TEST_P(FailureTest, EveryThreadCountWritesWhatOneThreadWrites) {
   StringSink unfailing;
   JsonLinesWriter writer;
   RunBatch(whole, unfailing, writer);
-  if (*c.message != '\0') {
+  if (c.close_fails) {
+    // A failure at the end comes after every row.
+    EXPECT_TRUE(alone.output == unfailing.Text());
+  } else if (*c.message != '\0') {
     EXPECT_TRUE(unfailing.Text().starts_with(alone.output));
   } else if (*c.row == '\0') {
     // Memory that blocks miss is found by writing their rows first.

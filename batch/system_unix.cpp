@@ -1,18 +1,32 @@
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
-#include "batch/worker_thread.h"
+#include "batch/io.h"
+#include "batch/system.h"
 
 namespace cubic::batch {
+
+void ShareOneHeapUnderAddressLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    mallopt(M_ARENA_MAX, 1);
+    // A size set here also keeps the C library from raising it as large
+    // blocks are freed, which would move them back into the heap.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024);
+  }
+}
 
 std::size_t AvailableProcessors() {
   cpu_set_t set;
@@ -23,17 +37,20 @@ std::size_t AvailableProcessors() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void ShareOneHeapUnderAddressLimit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    mallopt(M_ARENA_MAX, 1);
-    // In the heap, storage that the workers freed stays as holes below what
-    // lives on, and the heap's end does not come down: the thread left
-    // alone would lack room that one thread has. A mapping is unmapped
-    // whole when freed. A size set here also keeps the C library from
-    // raising it as large blocks are freed, which would move them back
-    // into the heap.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024);
+int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
+int InBinaryMode(int fd) { return fd; }
+
+bool IsStandardOutput(int fd) {
+  struct stat input {
+  }, output{};
+  return fstat(fd, &input) == 0 && fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(input.st_mode) &&
+         input.st_dev == output.st_dev && input.st_ino == output.st_ino;
+}
+
+void CheckStandardOutputOpen() {
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    throw IoError(std::string("cannot write the output: ") + std::strerror(errno));
   }
 }
 

@@ -1,0 +1,63 @@
+// What the batch tool needs where the systems differ: one definition of
+// each in system_unix.cpp and system_windows.cpp.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace cubic::batch {
+
+// For the process, before any thread starts: under a limit of address space
+// ("ulimit -v"), the workers' storage goes back whole once they end, so
+// that the thread left alone when memory runs short has the room that one
+// thread has. Every thread allocates from one heap (the C library gives
+// each thread a heap of its own, which reserves a large share of the limit
+// and keeps it after the thread ends), and storage of more than a few pages
+// is a mapping of its own, unmapped when freed (in the heap it would stay
+// as a hole below what lives on).
+void ShareOneHeapUnderAddressLimit();
+
+// The processors the process may run on (on Linux its CPU affinity mask),
+// at least 1.
+std::size_t AvailableProcessors();
+
+// `path` (UTF-8) opened for reading its bytes as they are, or -1 with errno
+// set.
+int OpenForReading(const std::string& path);
+
+// `fd`, set to pass its bytes unchanged.
+int InBinaryMode(int fd);
+
+// True when `fd` is the disk file standard output writes to, told by the
+// file's identity.
+bool IsStandardOutput(int fd);
+
+// Throws IoError when standard output is closed, where the system tells so
+// before a file opened for input takes its number.
+void CheckStandardOutputOpen();
+
+// A thread that runs one function and is joined when the object goes. Its
+// stack is kWorkerStackBytes rather than the system's default (8 MiB under a
+// usual "ulimit -s"): answering a record needs little, and under a limit of
+// address space every reserved MiB is missed elsewhere.
+class WorkerThread {
+ public:
+  static constexpr std::size_t kWorkerStackBytes = 1024 * 1024;
+
+  // Starts `work` on a new thread. Throws std::system_error when the system
+  // starts no thread (no memory for its stack, too many threads) and
+  // std::bad_alloc; `work` is then not run.
+  explicit WorkerThread(std::function<void()> work);
+  WorkerThread(const WorkerThread&) = delete;
+  WorkerThread& operator=(const WorkerThread&) = delete;
+  // Waits for `work` to return.
+  ~WorkerThread();
+
+ private:
+  struct Native;  // the system's handle, in the platform's file
+  std::unique_ptr<Native> native_;
+};
+
+}  // namespace cubic::batch
