@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, RejectTest, ::testing::ValuesIn(kRejectCases),
 TEST(ReadEquationLine, TextsOfEveryLengthNearTheLineEnd) {
   for (std::size_t length = 0; length <= 20; ++length) {
     const std::string text(length, '5');
-    for (const std::string& tail : {"\"}", "\"}   ", "\\t\"}", "\"} \t \t \t  "}) {
+    for (const char* tail : {"\"}", "\"}   ", "\\t\"}", "\"} \t \t \t  "}) {
       CoefficientTexts texts;
       std::string why;
       ASSERT_TRUE(ReadEquationLine("{\"B\":\"" + text + tail, texts, why)) << why;
