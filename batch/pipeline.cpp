@@ -83,7 +83,6 @@ struct Block {
     GiveBack(rows);
     rejected = 0;
     failure = nullptr;
-    answered = false;
   }
 
   // Empties the block; its storage is kept for the next one.
@@ -242,6 +241,7 @@ class Pipeline final : private ByteSource {
         GiveBack(block);
       } else {
         block.ForgetRows();
+        block.answered = false;
       }
     }
   }
