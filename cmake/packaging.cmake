@@ -4,25 +4,66 @@
 include(GNUInstallDirs)
 
 set(resources ${PROJECT_SOURCE_DIR}/resources)
+set(generated ${PROJECT_BINARY_DIR}/generated)
 set(CUBIC_TITLE "Эльтирон. Решение кубического уравнения")
 set(CUBIC_MAINTAINER "Cubic developers <cubic@example.org>")
 
+# The sources' time (cmake/source-date.cmake), looked up at every build: the
+# date of an unreleased changelog entry and the manual pages' month.
+set(source_date_file ${generated}/source-date-epoch)
+add_custom_target(source_date ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${source_date_file}
+          -P ${PROJECT_SOURCE_DIR}/cmake/source-date.cmake
+  BYPRODUCTS ${source_date_file}
+  COMMENT "Taking the sources' time from the commit"
+  VERBATIM)
+
 if(UNIX)
+  find_program(GZIP gzip REQUIRED)
+
+  # The Debian changelog from CHANGELOG.md, which also keeps the release rule
+  # (cmake/debian-changelog.cmake), and the releases the metainfo lists.
+  set(debian_changelog ${generated}/debian/changelog)
+  set(appstream_releases ${generated}/appstream-releases.xml)
+  add_custom_command(
+    OUTPUT ${debian_changelog}.gz ${appstream_releases}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+            -DOUTPUT=${debian_changelog} -DPACKAGE=${PROJECT_NAME}
+            -DVERSION=${PROJECT_VERSION} "-DMAINTAINER=${CUBIC_MAINTAINER}"
+            -DSOURCE_DATE_FILE=${source_date_file} -DRELEASES=${appstream_releases}
+            -P ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
+    COMMAND ${GZIP} -9nf ${debian_changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
+            ${source_date_file}
+    COMMENT "Writing the Debian changelog from CHANGELOG.md"
+    VERBATIM)
+  add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog}.gz ${appstream_releases})
+
+  # A file of resources/ with its placeholders filled (cmake/fill-template.cmake).
+  function(cubic_fill_template input output)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${resources}/${input} -DOUTPUT=${output}
+              -DPROJECT_VERSION=${PROJECT_VERSION}
+              -DSOURCE_DATE_FILE=${source_date_file} -DRELEASES=${appstream_releases}
+              -P ${PROJECT_SOURCE_DIR}/cmake/fill-template.cmake
+      DEPENDS ${resources}/${input} ${PROJECT_SOURCE_DIR}/cmake/fill-template.cmake
+              ${source_date_file} ${appstream_releases}
+      VERBATIM)
+  endfunction()
+
   # Manual pages are installed compressed, as Debian wants them: gzip -9n,
   # without name and time, so that the same page gives the same bytes.
-  find_program(GZIP gzip REQUIRED)
   function(cubic_install_manual_page page)
-    set(folder ${CMAKE_CURRENT_BINARY_DIR}/man)
-    set(compressed ${folder}/${page}.gz)
+    set(filled ${generated}/man/${page})
+    cubic_fill_template(man/${page} ${filled})
     add_custom_command(
-      OUTPUT ${compressed}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-      COMMAND ${CMAKE_COMMAND} -E copy ${resources}/man/${page} ${folder}
-      COMMAND ${GZIP} -9nf ${folder}/${page}
-      DEPENDS ${resources}/man/${page}
+      OUTPUT ${filled}.gz
+      COMMAND ${GZIP} -9nfk ${filled}
+      DEPENDS ${filled}
       VERBATIM)
-    add_custom_target(manual_page_${page} ALL DEPENDS ${compressed})
-    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    add_custom_target(manual_page_${page} ALL DEPENDS ${filled}.gz)
+    install(FILES ${filled}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endfunction()
 endif()
 
@@ -46,8 +87,10 @@ if(CUBIC_BUILD_WINDOW)
   if(UNIX)
     install(FILES ${resources}/cubic.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(DIRECTORY ${resources}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-    install(FILES ${resources}/org.example.cubic.metainfo.xml
-      DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    set(metainfo ${generated}/org.example.cubic.metainfo.xml)
+    cubic_fill_template(org.example.cubic.metainfo.xml.in ${metainfo})
+    add_custom_target(metainfo ALL DEPENDS ${metainfo})
+    install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     cubic_install_manual_page(cubic.1)
   endif()
 endif()
@@ -66,18 +109,6 @@ if(WIN32)
     RENAME LICENSE.txt)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/third-party DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
-  set(debian_changelog ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog)
-  add_custom_command(
-    OUTPUT ${debian_changelog}.gz
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/CHANGELOG.md
-            -DOUTPUT=${debian_changelog} -DPACKAGE=${PROJECT_NAME}
-            -DVERSION=${PROJECT_VERSION} "-DMAINTAINER=${CUBIC_MAINTAINER}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
-    COMMAND ${GZIP} -9nf ${debian_changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.cmake
-    COMMENT "Writing the Debian changelog from CHANGELOG.md"
-    VERBATIM)
-  add_custom_target(debian_changelog ALL DEPENDS ${debian_changelog}.gz)
   install(FILES ${debian_changelog}.gz ${resources}/debian/copyright
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
