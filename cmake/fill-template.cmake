@@ -1,12 +1,12 @@
 # Writes OUTPUT: the text of INPUT with its placeholders filled in, for the
 # files the build makes from resources/ (the manual pages, the metainfo):
-#   @PROJECT_VERSION@   as given;
+#   @CUBIC_TITLE@, @PROJECT_VERSION@   as given;
 #   @SOURCE_MONTH@   "December 2026", the month of the sources' time in
 #                    SOURCE_DATE_FILE (cmake/source-date.cmake), when given;
 #   @RELEASES@       the text of the file RELEASES, when given.
 #
-#   cmake -DINPUT=<file> -DOUTPUT=<file> -DPROJECT_VERSION=<version>
-#         [-DSOURCE_DATE_FILE=<file>]
+#   cmake -DINPUT=<file> -DOUTPUT=<file> -DCUBIC_TITLE=<title>
+#         -DPROJECT_VERSION=<version> [-DSOURCE_DATE_FILE=<file>]
 #         [-DRELEASES=<file>] -P cmake/fill-template.cmake
 
 if(SOURCE_DATE_FILE)

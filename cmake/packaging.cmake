@@ -10,7 +10,6 @@ include(GNUInstallDirs)
 
 set(resources ${PROJECT_SOURCE_DIR}/resources)
 set(generated ${PROJECT_BINARY_DIR}/generated)
-set(CUBIC_TITLE "Эльтирон. Решение кубического уравнения")
 set(CUBIC_MAINTAINER "Cubic developers <cubic@example.org>")
 
 # The sources' time (cmake/source-date.cmake), looked up at every build: the
@@ -49,7 +48,7 @@ if(UNIX)
     add_custom_command(
       OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${resources}/${input} -DOUTPUT=${output}
-              -DPROJECT_VERSION=${PROJECT_VERSION}
+              "-DCUBIC_TITLE=${CUBIC_TITLE}" -DPROJECT_VERSION=${PROJECT_VERSION}
               -DSOURCE_DATE_FILE=${source_date_file} -DRELEASES=${appstream_releases}
               -P ${PROJECT_SOURCE_DIR}/cmake/fill-template.cmake
       DEPENDS ${resources}/${input} ${PROJECT_SOURCE_DIR}/cmake/fill-template.cmake
@@ -95,7 +94,8 @@ if(CUBIC_BUILD_WINDOW)
     # The entry's name is the desktop file name the window announces, and
     # its icon the hicolor theme's "cubic": the 32 x 32 original and a
     # drawing that scales for menus and dense screens.
-    install(FILES ${resources}/cubic.desktop
+    configure_file(${resources}/cubic.desktop.in ${generated}/cubic.desktop @ONLY)
+    install(FILES ${generated}/cubic.desktop
       DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT window)
     install(DIRECTORY ${resources}/icons/hicolor
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT window)

@@ -6,7 +6,8 @@
 #   - nothing of the graphics stack (Qt, X, Wayland, OpenGL, fonts) is among
 #     cubic-batch's dependencies, all the way down; their closure beyond the
 #     C library is printed;
-#   - the desktop entry, icons, metainfo and manual pages validate;
+#   - the desktop entry, icons, metainfo and manual pages validate, and each
+#     shows the program's title;
 #   - cubic-batch installed alone in a minimal Debian 12 (debootstrap's
 #     minbase, made once and kept in the cache) solves the example file as
 #     the build tree's does, and follows LANG there although no locale is
@@ -118,6 +119,21 @@ for man_page in "$work/window-root/usr/share/man/man1/cubic.1.gz" \
   fi
 done
 echo "desktop entry, metainfo, icons and manual pages: valid"
+title=$(program_title)
+metainfo=$work/window-root/usr/share/metainfo/org.example.cubic.metainfo.xml
+shown_titles=$(
+  echo "desktop entry|$(sed -n 's/^Name=//p' "$desktop_entry")"
+  echo "metainfo|$(sed -n 's|^ *<name>\(.*\)</name>$|\1|p' "$metainfo")"
+  echo "cubic(1)|$(zcat "$work/window-root/usr/share/man/man1/cubic.1.gz" |
+    grep -oF "$title" | sort -u)"
+)
+while IFS='|' read -r place shown; do
+  if [[ "$shown" != "$title" ]]; then
+    echo "$place shows '$shown', not the title '$title'" >&2
+    status=1
+  fi
+done <<<"$shown_titles"
+echo "desktop entry, metainfo, cubic(1): the title '$title'"
 
 # The build tree's cubic-batch, to compare the installed ones with.
 build default cubic-batch generate-equations
