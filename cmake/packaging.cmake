@@ -12,8 +12,9 @@ set(resources ${PROJECT_SOURCE_DIR}/resources)
 set(generated ${PROJECT_BINARY_DIR}/generated)
 set(CUBIC_MAINTAINER "Cubic developers <cubic@example.org>")
 
-# The sources' time (cmake/source-date.cmake), looked up at every build: the
-# date of an unreleased changelog entry and the manual pages' month.
+# The sources' time (cmake/source-date.cmake), looked up at every build; the
+# Debian changelog, the manual pages and every time stamp in the packages
+# take it, so that two builds of one commit give the same packages.
 set(source_date_file ${generated}/source-date-epoch)
 add_custom_target(source_date ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT=${source_date_file}
@@ -132,8 +133,10 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://cubic.example.org")
 set(CPACK_STRIP_FILES ON)
 # Each package's file name in packages/<generator> (cmake/package-files.cmake).
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package-files.cmake)
-# Settings that cpack takes when it runs (cmake/cpack-settings.cmake).
+# Every time stamp in the packages is the sources' time, and more settings
+# that cpack takes when it runs (cmake/cpack-settings.cmake).
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack-settings.cmake)
+set(CPACK_CUBIC_SOURCE_DATE_FILE ${source_date_file})
 
 if(WIN32)
   # cubic-<version>-win64.exe, an installer (NSIS, makensis from Debian's

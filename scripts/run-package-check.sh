@@ -15,7 +15,9 @@
 #   - installed here, first cubic-batch alone, then cubic: the installed
 #     cubic-batch writes exactly what the build tree's writes, and the
 #     installed cubic starts on an X server and stays up; "apt-get remove"
-#     leaves no file behind.
+#     leaves no file behind;
+#   - the same commit built again, in another folder and minutes later,
+#     gives the same packages byte for byte; diffoscope names what differs.
 # The packages are removed again also on failure, so run this as root where
 # they are not otherwise installed.
 #
@@ -74,8 +76,8 @@ installed_kib() {  # PACKAGE...
 mapfile -t batch_depends < <(dpkg-deb --field "$batch_deb" Depends |
   tr ',' '\n' | sed 's/[(|].*//; s/ //g' | grep .)
 mapfile -t beyond_libc < <(comm -13 <(closure libc6) <(closure "${batch_depends[@]}"))
-echo "cubic-batch: beyond libc6 it needs ${#beyond_libc[@]} packages," \
-  "$(($(installed_kib "${beyond_libc[@]}") / 1024)) MiB installed: ${beyond_libc[*]}"
+echo "cubic-batch: what it needs beyond libc6: ${beyond_libc[*]:-nothing}" \
+  "(${#beyond_libc[@]} of them, $(($(installed_kib "${beyond_libc[@]}") / 1024)) MiB installed)"
 graphics=$(closure "${batch_depends[@]}" |
   grep -E '^(libqt6|qt6-|libx11|libxcb|libxkb|libwayland|libgl|libegl|libgles|libopengl|libvulkan|libdrm|libgbm|libfontconfig|libfreetype|fonts-|libharfbuzz|libcairo|libgtk)' || true)
 if [[ -n "$graphics" ]]; then
@@ -266,4 +268,27 @@ if ((fresh_system)); then
       apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null 2>&1
       bash /tmp/start-cubic.sh /tmp/lib.sh' || status=1
 fi
+
+# The same commit again: its files copied into another folder and built
+# there with the same preset, minutes after the first build. The copy is no
+# git checkout, so it is given the first build's SOURCE_DATE_EPOCH, which
+# that build took from the commit.
+echo "the same sources built again in another folder ..."
+again=$work/again
+mkdir -p "$again"
+git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' file; do if [[ -e "$file" ]]; then printf '%s\0' "$file"; fi; done |
+  tar --null -T - -cf - | tar -C "$again" -xf -
+epoch=$(cat build/package/generated/source-date-epoch)
+(cd "$again" && SOURCE_DATE_EPOCH=$epoch cmake --workflow --preset package >"$work/again.log" 2>&1) ||
+  { tail -n 20 "$work/again.log" >&2; exit 1; }
+for deb in "${debs[@]}"; do
+  if cmp -s "$deb" "$again/$deb"; then
+    echo "built again: $(basename "$deb") is the same, byte for byte"
+  else
+    echo "built again: $(basename "$deb") differs:" >&2
+    diffoscope --text - "$deb" "$again/$deb" | head -n 60 >&2 || true
+    status=1
+  fi
+done
 exit "$status"
