@@ -1,6 +1,7 @@
 # Fails when a layer includes one it must not know: the numeric core sees
-# neither Qt nor the programs built on it, cubic-batch never reaches into the
-# window, and the locale reader serves both programs without knowing them.
+# neither Qt nor the programs built on it, cubic-batch reaches neither into
+# the window nor into Qt, and the locale reader serves both programs without
+# knowing them.
 # Every target has the whole tree on its include path, so only this check
 # keeps the layers apart.
 #   cmake -DSOURCE_DIR=<project root> -P check_layers.cmake
@@ -25,6 +26,7 @@ endfunction()
 forbid(solver [[<(Q[A-Z]|Qt[A-Z][A-Za-z]*/|q[a-z]+\.h)]] "a Qt header")
 forbid(solver [["(window|batch|user_locale)/]] "a header of a layer above it")
 forbid(batch [["window/]] "a header of the window")
+forbid(batch [[<(Q[A-Z]|Qt[A-Z][A-Za-z]*/|q[a-z]+\.h)]] "a Qt header")
 forbid(user_locale [["(window|batch)/]] "a header of a program")
 
 if(violations)

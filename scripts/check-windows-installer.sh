@@ -26,7 +26,7 @@ for file in bin/cubic.exe bin/cubic-batch.exe bin/Qt6Widgets.dll bin/platforms/q
   }
 done
 scripts/check-licence-files.sh "$installed/bin" installer || status=1
-title='Эльтирон. Решение кубического уравнения'
+title=$(program_title)
 shortcut=$(find "$WINEPREFIX/drive_c" -name "$title.lnk" | head -n 1)
 if [[ -n "$shortcut" ]]; then
   echo "installer: Start-menu entry '$(basename "$shortcut" .lnk)'"
@@ -34,6 +34,17 @@ else
   echo "installer: no Start-menu entry named by the title" >&2
   status=1
 fi
+# The file properties (the version information's product name) show the
+# title, which the program file holds in UTF-16.
+for program in cubic cubic-batch; do
+  if python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+    "$installed/bin/$program.exe" "$title"; then
+    echo "installer: $program.exe names the title in its file properties"
+  else
+    echo "installer: $program.exe does not name the title '$title' in its file properties" >&2
+    status=1
+  fi
+done
 
 wine "$installed/bin/cubic.exe" &
 started=$!

@@ -20,6 +20,9 @@ window_program=build/default/window/cubic
 generator_program=build/default/tests/generator/generate-equations
 resizable_program=build/default/tests/window/resizable_window
 
+# The program's title, from its one definition in CMakeLists.txt.
+program_title() { sed -n 's/^set(CUBIC_TITLE "\(.*\)")$/\1/p' CMakeLists.txt; }
+
 # ---- Messages ------------------------------------------------------------
 
 # say and fail head their messages with $check_name. fail ends the script;

@@ -33,7 +33,7 @@ wineserver -w
 # name). Prints its id, or nothing once the program has gone.
 dialog() {
   local id
-  for id in $(xdotool search --onlyvisible --name 'Эльтирон' 2>/dev/null || true); do
+  for id in $(xdotool search --onlyvisible --name "$(program_title)" 2>/dev/null || true); do
     if (($(xwininfo -id "$id" | awk '/Width:/ {print $2}') > 100)); then
       echo "$id"
       return

@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Builds the Debian package and checks it the way a user meets it: lintian,
-# Debian's own package checker, finds no error and no warning; the desktop
-# entry, icons, metainfo and manual pages validate; "apt-get install
-# ./<deb>" installs it; the installed cubic-batch writes exactly what the
-# build tree's writes; the installed cubic starts on an X server and stays up;
-# "apt-get remove" leaves no file behind. The package is removed again also
-# on failure, so run this as root where the package is not otherwise
-# installed.
+# Builds the two Debian packages, cubic (the window) and cubic-batch (the
+# batch tool), and checks them the way a user meets them:
+#   - lintian, Debian's own package checker, finds no error and no warning
+#     in either;
+#   - nothing of the graphics stack (Qt, X, Wayland, OpenGL, fonts) is among
+#     cubic-batch's dependencies, all the way down; their closure beyond the
+#     C library is printed;
+#   - the desktop entry, icons, metainfo and manual pages validate, and each
+#     shows the program's title;
+#   - cubic-batch installed alone in a minimal Debian 12 (debootstrap's
+#     minbase, made once and kept in the cache) solves the example file as
+#     the build tree's does, and follows LANG there although no locale is
+#     generated;
+#   - installed here, first cubic-batch alone, then cubic: the installed
+#     cubic-batch writes exactly what the build tree's writes, and the
+#     installed cubic starts on an X server and stays up; "apt-get remove"
+#     leaves no file behind;
+#   - the same commit built again, in another folder and minutes later,
+#     gives the same packages byte for byte; diffoscope names what differs.
+# The packages are removed again also on failure, so run this as root where
+# they are not otherwise installed.
 #
 #   scripts/run-package-check.sh [--fresh-system] [COUNT]
 #
-# COUNT equations (default 20000) are compared. --fresh-system repeats the
-# installation in a minimal Debian 12 made by debootstrap, where nothing but
-# the package's own dependencies is there to make the programs run (a few
-# minutes more, and a download of the base system).
+# COUNT equations (default 20000) are compared. --fresh-system makes the
+# minimal Debian 12 anew instead of taking it from the cache, and installs
+# both packages there with apt, which must then find the dependencies of
+# each (a few minutes more, and a download of the base system and of the
+# window's dependencies).
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -27,21 +41,57 @@ install_packages package
 export DEBIAN_FRONTEND=noninteractive
 
 cmake --workflow --preset package
-# The package's file name, as cpack noted it (cmake/package-files.cmake).
-deb=build/package/$(cat build/package/packages/DEB)
-echo "package: $deb"
-echo "Depends: $(dpkg-deb --field "$deb" Depends)"
+# The packages' file names, as cpack noted them (cmake/package-files.cmake).
+mapfile -t debs < <(sed 's|^|build/package/|' build/package/packages/DEB)
+window_deb=$(printf '%s\n' "${debs[@]}" | grep '/cubic_')
+batch_deb=$(printf '%s\n' "${debs[@]}" | grep '/cubic-batch_')
+for deb in "$window_deb" "$batch_deb"; do
+  echo "package: $deb"
+  echo "  Depends: $(dpkg-deb --field "$deb" Depends)"
+  echo "  Recommends: $(dpkg-deb --field "$deb" Recommends)"
+done
 
-# Debian's checks of the package; its notes (I:) are shown as advice.
+# Debian's checks of the packages; its notes (I:) are shown as advice.
 echo "lintian $(lintian --print-version):"
-lintian --fail-on error,warning --display-info "$deb"
+lintian --fail-on error,warning --display-info "$window_deb" "$batch_deb"
 echo "lintian: no error, no warning"
 
-installed=0
-fresh_root=$work/fresh
+status=0
+
+# cubic-batch's dependencies and theirs, all the way down, as apt resolves
+# them on this system (every alternative counts, so the list errs on the
+# long side), and what they add to the C library's own.
+closure() {  # PACKAGE...
+  apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+    --no-replaces --no-enhances "$@" | grep -v -e '^ ' -e '^<' | sort -u
+}
+installed_kib() {  # PACKAGE...
+  local package size total=0
+  for package in "$@"; do
+    size=$(apt-cache show --no-all-versions "$package" | sed -n 's/^Installed-Size: //p' | head -n 1)
+    total=$((total + ${size:-0}))
+  done
+  echo "$total"
+}
+mapfile -t batch_depends < <(dpkg-deb --field "$batch_deb" Depends |
+  tr ',' '\n' | sed 's/[(|].*//; s/ //g' | grep .)
+mapfile -t beyond_libc < <(comm -13 <(closure libc6) <(closure "${batch_depends[@]}"))
+echo "cubic-batch: what it needs beyond libc6: ${beyond_libc[*]:-nothing}" \
+  "(${#beyond_libc[@]} of them, $(($(installed_kib "${beyond_libc[@]}") / 1024)) MiB installed)"
+graphics=$(closure "${batch_depends[@]}" |
+  grep -E '^(libqt6|qt6-|libx11|libxcb|libxkb|libwayland|libgl|libegl|libgles|libopengl|libvulkan|libdrm|libgbm|libfontconfig|libfreetype|fonts-|libharfbuzz|libcairo|libgtk)' || true)
+if [[ -n "$graphics" ]]; then
+  echo "cubic-batch depends on the graphics stack: $(echo "$graphics" | tr '\n' ' ')" >&2
+  status=1
+else
+  echo "cubic-batch: nothing of the graphics stack among its dependencies"
+fi
+
+installed=()
+fresh_root=$work/debian
 # shellcheck disable=SC2317  # run at exit
 cleanup() {
-  if ((installed)); then apt-get remove -y -qq cubic >/dev/null; fi
+  if ((${#installed[@]})); then apt-get remove -y -qq "${installed[@]}" >/dev/null; fi
   if mountpoint -q "$fresh_root/proc" && ! umount "$fresh_root/proc"; then
     echo "kept $work: $fresh_root/proc is still mounted" >&2
     keep_work=1
@@ -49,29 +99,90 @@ cleanup() {
 }
 at_exit cleanup
 
-# What the package holds, validated as it will lie on the disk.
-dpkg-deb -x "$deb" "$work/root"
-desktop-file-validate "$work/root/usr/share/applications/cubic.desktop"
-appstreamcli validate-tree --no-net "$work/root"
-icon=$(sed -n 's/^Icon=//p' "$work/root/usr/share/applications/cubic.desktop")
+# What the packages hold, validated as it will lie on the disk.
+dpkg-deb -x "$window_deb" "$work/window-root"
+dpkg-deb -x "$batch_deb" "$work/batch-root"
+desktop_entry=$work/window-root/usr/share/applications/cubic.desktop
+desktop-file-validate "$desktop_entry"
+appstreamcli validate-tree --no-net "$work/window-root"
+icon=$(sed -n 's/^Icon=//p' "$desktop_entry")
 for file in "32x32/apps/$icon.png" "scalable/apps/$icon.svg"; do
-  if [[ ! -s "$work/root/usr/share/icons/hicolor/$file" ]]; then
+  if [[ ! -s "$work/window-root/usr/share/icons/hicolor/$file" ]]; then
     echo "missing icon $file" >&2
     exit 1
   fi
 done
-for page in cubic cubic-batch; do
-  man_page=$work/root/usr/share/man/man1/$page.1.gz
+for man_page in "$work/window-root/usr/share/man/man1/cubic.1.gz" \
+  "$work/batch-root/usr/share/man/man1/cubic-batch.1.gz"; do
   complaints=$(zcat "$man_page" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 -k 2>&1)
   if [[ -n "$complaints" ]]; then
-    echo "$page.1: $complaints" >&2
+    echo "$(basename "$man_page" .gz): $complaints" >&2
     exit 1
   fi
 done
 echo "desktop entry, metainfo, icons and manual pages: valid"
+title=$(program_title)
+metainfo=$work/window-root/usr/share/metainfo/org.example.cubic.metainfo.xml
+shown_titles=$(
+  echo "desktop entry|$(sed -n 's/^Name=//p' "$desktop_entry")"
+  echo "metainfo|$(sed -n 's|^ *<name>\(.*\)</name>$|\1|p' "$metainfo")"
+  echo "cubic(1)|$(zcat "$work/window-root/usr/share/man/man1/cubic.1.gz" |
+    grep -oF "$title" | sort -u)"
+)
+while IFS='|' read -r place shown; do
+  if [[ "$shown" != "$title" ]]; then
+    echo "$place shows '$shown', not the title '$title'" >&2
+    status=1
+  fi
+done <<<"$shown_titles"
+echo "desktop entry, metainfo, cubic(1): the title '$title'"
 
-# The build tree's cubic-batch, to compare the installed one with.
+# The build tree's cubic-batch, to compare the installed ones with.
 build default cubic-batch generate-equations
+
+# A minimal Debian 12 (debootstrap's minbase) in FOLDER: unpacked from the
+# cache, where the first run leaves it, or made anew when FRESH is 1.
+minimal_debian() {  # FOLDER FRESH
+  local cache=${XDG_CACHE_HOME:-$HOME/.cache}/cubic/debian-12-minbase.tar
+  if (($2)) || [[ ! -s "$cache" ]]; then
+    if ! debootstrap --variant=minbase bookworm "$1" >"$work/debootstrap.log" 2>&1; then
+      tail -n 20 "$work/debootstrap.log" >&2
+      return 1
+    fi
+    mkdir -p "$(dirname "$cache")"
+    tar -C "$1" -cf "$cache.part" . && mv "$cache.part" "$cache"
+  else
+    mkdir -p "$1"
+    tar -C "$1" -xf "$cache"
+  fi
+}
+
+# cubic-batch alone in a minimal Debian 12: dpkg installs it only if the
+# base system has all it depends on, and nothing there could stand in for
+# a missing library. No locale is generated there, as in most containers.
+echo "a minimal Debian 12 ..."
+minimal_debian "$fresh_root" "$fresh_system"
+mount -t proc proc "$fresh_root/proc"
+cp "$batch_deb" "$fresh_root/tmp/cubic-batch.deb"
+cp batch/examples/equations.jsonl "$fresh_root/tmp/equations.jsonl"
+chroot "$fresh_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+  dpkg -i /tmp/cubic-batch.deb >"$work/fresh-install.log" 2>&1 ||
+  { tail -n 20 "$work/fresh-install.log" >&2; exit 1; }
+# shellcheck disable=SC2016  # dpkg-query's fields, not the shell's
+echo "minimal Debian 12: $(chroot "$fresh_root" dpkg-query -W -f='${Package} ${Version} ${Status}' cubic-batch)"
+for lang in C.UTF-8 ru_RU.UTF-8; do
+  env -i LANG=$lang "$batch_program" batch/examples/equations.jsonl >"$work/expected.jsonl" || true
+  chroot "$fresh_root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=$lang \
+    cubic-batch /tmp/equations.jsonl >"$work/fresh.jsonl" || true
+  if cmp -s "$work/expected.jsonl" "$work/fresh.jsonl"; then
+    echo "minimal Debian 12: LANG=$lang: the example file's $(wc -l <"$work/fresh.jsonl") rows," \
+      "the same as the build tree's (the first discriminant $(head -n 1 "$work/fresh.jsonl" | grep -o '"discriminant":"[^"]*"' | cut -d '"' -f 4))"
+  else
+    echo "minimal Debian 12: LANG=$lang: the example file's rows differ from the build tree's:" >&2
+    diff "$work/expected.jsonl" "$work/fresh.jsonl" | head -n 20 >&2
+    status=1
+  fi
+done
 
 # Starts the installed calculator on a private X server without a window
 # manager (start_private_display of scripts/lib.sh, whose path is the
@@ -96,11 +207,14 @@ say "window '$(xdotool getwindowname "$window")' is up"
 SCRIPT
 start_cubic() { bash "$work/start-cubic.sh" scripts/lib.sh; }
 
-installed=1
-apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
-echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Status}' cubic)"
-
-status=0
+# Here: cubic-batch alone first, then the window beside it.
+installed=(cubic-batch)
+apt-get install -y -qq --no-install-recommends "./$batch_deb" >/dev/null
+if dpkg-query -W -f='${Status}' cubic 2>/dev/null | grep -q 'ok installed'; then
+  echo "installing cubic-batch installed cubic too" >&2
+  status=1
+fi
+echo "installed alone: $(dpkg-query -W -f='${Package} ${Version} ${Status}' cubic-batch)"
 reference=("$batch_program") reference_name="the build tree's"
 candidate=(/usr/bin/cubic-batch) candidate_name="installed cubic-batch"
 compare() { compare_outputs "$@" || status=1; }  # INPUT LOCALE ARGS...
@@ -113,36 +227,34 @@ compare "$work/equations.jsonl" C.UTF-8
 "$generator_program" 1000 5 , >"$work/comma.jsonl"
 compare "$work/comma.jsonl" ru_RU.UTF-8
 
+installed=(cubic cubic-batch)
+apt-get install -y -qq --no-install-recommends "./$window_deb" >/dev/null
+echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Status}  ' cubic cubic-batch)"
 start_cubic "$work/start-cubic.sh" || status=1
 
-apt-get remove -y -qq cubic >/dev/null
-installed=0
-left=$(cd "$work/root" && find . -type f | while read -r file; do
-  if [[ -e "/${file#./}" ]]; then echo "/${file#./}"; fi
+apt-get remove -y -qq cubic cubic-batch >/dev/null
+installed=()
+left=$(for root in "$work/window-root" "$work/batch-root"; do
+  (cd "$root" && find . -type f) | while read -r file; do
+    if [[ -e "/${file#./}" ]]; then echo "/${file#./}"; fi
+  done
 done)
 if [[ -n "$left" ]]; then
   echo "left behind after apt-get remove: $left" >&2
   status=1
 else
-  echo "removed: no file of the package is left"
+  echo "removed: no file of the packages is left"
 fi
 
 if ((fresh_system)); then
-  echo "debootstrap: a minimal Debian 12 ..."
-  if ! debootstrap --variant=minbase bookworm "$fresh_root" >"$work/debootstrap.log" 2>&1; then
-    tail -n 20 "$work/debootstrap.log" >&2
-    exit 1
-  fi
-  mount -t proc proc "$fresh_root/proc"
-  cp "$deb" "$fresh_root/tmp/cubic.deb"
+  # The window in the fresh system, with the dependencies apt finds for it.
+  # The X server and xdotool come after the check of the fonts, so that they
+  # cannot stand in for a missing dependency there. The processes in the
+  # fresh system carry this script's mark too. The commands in single quotes
+  # run in the fresh system.
+  cp "$window_deb" "$fresh_root/tmp/cubic.deb"
   cp "$work/start-cubic.sh" "$fresh_root/tmp/start-cubic.sh"
   cp scripts/lib.sh "$fresh_root/tmp/lib.sh"
-  "$generator_program" "$count" 3 , >"$fresh_root/tmp/equations.jsonl"
-  "$batch_program" --separator , <"$fresh_root/tmp/equations.jsonl" >"$fresh_root/tmp/expected.jsonl"
-  # The X server and xdotool come after the check of cubic-batch and the
-  # fonts, so that they cannot stand in for a missing dependency there.
-  # The processes in the fresh system carry this script's mark too.
-  # The commands in single quotes run in the fresh system.
   # shellcheck disable=SC2016
   chroot "$fresh_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     DEBIAN_FRONTEND=noninteractive "CUBIC_RUN=$CUBIC_RUN" sh -eu -c '
@@ -150,12 +262,33 @@ if ((fresh_system)); then
       apt-get install -y -qq --no-install-recommends /tmp/cubic.deb >/tmp/install.log 2>&1 ||
         { tail -n 20 /tmp/install.log >&2; exit 1; }
       echo "fresh Debian 12: $(dpkg-query -W -f="\${Package} \${Version} \${Status}" cubic)"
-      cubic-batch --separator , /tmp/equations.jsonl | cmp - /tmp/expected.jsonl
-      echo "fresh Debian 12: cubic-batch gives the same $(wc -l </tmp/expected.jsonl) lines"
       font=$(fc-match "Times New Roman")
       echo "fresh Debian 12: Times New Roman is $font"
       case $font in *Liberation*) ;; *) exit 1 ;; esac
       apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null 2>&1
       bash /tmp/start-cubic.sh /tmp/lib.sh' || status=1
 fi
+
+# The same commit again: its files copied into another folder and built
+# there with the same preset, minutes after the first build. The copy is no
+# git checkout, so it is given the first build's SOURCE_DATE_EPOCH, which
+# that build took from the commit.
+echo "the same sources built again in another folder ..."
+again=$work/again
+mkdir -p "$again"
+git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' file; do if [[ -e "$file" ]]; then printf '%s\0' "$file"; fi; done |
+  tar --null -T - -cf - | tar -C "$again" -xf -
+epoch=$(cat build/package/generated/source-date-epoch)
+(cd "$again" && SOURCE_DATE_EPOCH=$epoch cmake --workflow --preset package >"$work/again.log" 2>&1) ||
+  { tail -n 20 "$work/again.log" >&2; exit 1; }
+for deb in "${debs[@]}"; do
+  if cmp -s "$deb" "$again/$deb"; then
+    echo "built again: $(basename "$deb") is the same, byte for byte"
+  else
+    echo "built again: $(basename "$deb") differs:" >&2
+    diffoscope --text - "$deb" "$again/$deb" | head -n 60 >&2 || true
+    status=1
+  fi
+done
 exit "$status"

@@ -61,7 +61,7 @@ export LC_ALL=$locale
 separator=$(LC_ALL=$locale locale decimal_point)
 
 caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
-title="Эльтирон. Решение кубического уравнения"
+title=$(program_title)
 start_private_display
 
 window_origin() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x, y}'; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "resources/title.h"
 #include "solver/extended.h"
 #include "solver/failures.h"
 
@@ -15,7 +16,7 @@ namespace cubic {
 
 // The program's title: the caption of every failure box and the name under
 // which the desktop shows the program.
-inline constexpr std::string_view kApplicationTitle = "Эльтирон. Решение кубического уравнения";
+inline constexpr std::string_view kApplicationTitle = CUBIC_TITLE;
 
 // What a failure box shows.
 struct FailureBox {

@@ -278,7 +278,7 @@ TEST(CubicBatch, ALineTooLongForTheMemoryLimitIsARow) {
   }
   for (const char* jobs : {"1", "2"}) {
     EXPECT_EQ(
-        Shell("ulimit -v 100000; PROGRAM --jobs " + std::string(jobs) + " '" + file + "' >" + out),
+        Shell("ulimit -v 50000; PROGRAM --jobs " + std::string(jobs) + " '" + file + "' >" + out),
         1);
     const std::vector<std::string> rows = SplitLines(ReadFile(out));
     ASSERT_EQ(rows.size(), 7u) << jobs;
@@ -308,7 +308,7 @@ TEST(CubicBatch, SeveralThreadsWithinTheMemoryLimitOfOne) {
   }
   const auto run = [&](const std::string& jobs) {
     const int status =
-        Shell("ulimit -v 60000; PROGRAM --separator . --jobs " + jobs + " '" + file + "' >" + out);
+        Shell("ulimit -v 15000; PROGRAM --separator . --jobs " + jobs + " '" + file + "' >" + out);
     return std::pair(status, ReadFile(out));
   };
   const auto [status, alone] = run("1");

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "form_driver.h"
+#include "resources/title.h"
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
 #include "under_wine.h"
@@ -20,7 +21,8 @@
 namespace cubic::test {
 namespace {
 
-const QString kTitle = QString::fromUtf8("Эльтирон. Решение кубического уравнения");
+// The title the program shows, made from the build's one definition.
+const QString kTitle = QString::fromUtf8(CUBIC_TITLE);
 const QString kEmptyText = "'' is not a valid floating point value.";
 const QString kOverflow = "Floating point overflow.";
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "form_driver.h"
+#include "resources/title.h"
 #include "window/failure_report.h"
 #include "window/start_up.h"
 #include "window/taskbar_button.h"
@@ -13,7 +14,8 @@
 namespace cubic::test {
 namespace {
 
-const QString kTitle = QString::fromUtf8("Эльтирон. Решение кубического уравнения");
+// The title the program shows, made from the build's one definition.
+const QString kTitle = QString::fromUtf8(CUBIC_TITLE);
 
 HWND Handle(const QWidget& window) { return reinterpret_cast<HWND>(window.winId()); }
 
