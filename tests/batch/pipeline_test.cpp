@@ -133,33 +133,6 @@ TEST(RunBatch, SameEquationTwiceGivesTheSameRow) {
             std::string::npos);
 }
 
-// Hands out one piece per read and notes how much output had arrived before
-// each read: a pipe fed piece by piece must get the row of every record it
-// finished before the tool waits for more.
-class PieceByPieceSource final : public ByteSource {
- public:
-  PieceByPieceSource(std::vector<std::string> pieces, const StringSink& output)
-      : pieces_(std::move(pieces)), output_(output) {}
-
-  std::size_t Read(char* buffer, std::size_t size) override {
-    output_lines_.push_back(std::count(output_.Text().begin(), output_.Text().end(), '\n'));
-    if (next_ == pieces_.size()) return 0;
-    const std::string& piece = pieces_[next_++];
-    EXPECT_LE(piece.size(), size);
-    piece.copy(buffer, piece.size());
-    return piece.size();
-  }
-
-  // The lines of output written before each read.
-  const std::vector<std::size_t>& OutputLines() const { return output_lines_; }
-
- private:
-  std::vector<std::string> pieces_;
-  const StringSink& output_;
-  std::size_t next_ = 0;
-  std::vector<std::size_t> output_lines_;
-};
-
 struct PipeCase {
   const char* name;
   Format format;
@@ -192,7 +165,13 @@ TEST_P(PipeTest, WritesEveryFinishedRowBeforeReadingOn) {
     settings.input_format = c.format;
     settings.jobs = jobs;
     RunBatch(input, output, *writer, settings);
-    std::vector<std::size_t> lines = input.OutputLines();
+    // The lines written before each read: output only grows, so they are
+    // the lines within the size it had then.
+    std::vector<std::size_t> lines;
+    for (const std::size_t size : input.WrittenAtReads()) {
+      const std::string_view before = std::string_view(output.Text()).substr(0, size);
+      lines.push_back(std::count(before.begin(), before.end(), '\n'));
+    }
     ASSERT_EQ(lines.size(), c.pieces.size() + 1);
     EXPECT_EQ(lines.back(), std::count(output.Text().begin(), output.Text().end(), '\n'));
     lines.pop_back();
