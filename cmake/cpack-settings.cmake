@@ -7,6 +7,9 @@
 file(READ "${CPACK_CUBIC_SOURCE_DATE_FILE}" epoch)
 string(STRIP "${epoch}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+# The zip's entries also hold that time as local time: it is UTC, wherever
+# the package is made.
+set(ENV{TZ} UTC0)
 
 # Each Debian package's summary is the first line of its own description;
 # cpack would put the project's summary before it.

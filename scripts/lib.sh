@@ -178,6 +178,29 @@ build() {  # PRESET [TARGET...]
   fi
 }
 
+# ---- Builds of the same commit ---------------------------------------------
+
+# Copies the project's files as they are now (tracked and new ones) into
+# FOLDER, for a second build elsewhere.
+copy_sources() {  # FOLDER
+  mkdir -p "$1"
+  git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do if [[ -e "$file" ]]; then printf '%s\0' "$file"; fi; done |
+    tar --null -T - -cf - | tar -C "$1" -xf -
+}
+
+# Says so when the package FIRST and its second build SECOND are the same
+# byte for byte; otherwise shows what differs (diffoscope) and returns 1.
+same_package() {  # FIRST SECOND
+  if cmp -s "$1" "$2"; then
+    echo "built again: $(basename "$1") is the same, byte for byte"
+  else
+    echo "built again: $(basename "$1") differs:" >&2
+    diffoscope --text - "$1" "$2" | head -n 60 >&2 || true
+    return 1
+  fi
+}
+
 # ---- Comparing outputs ---------------------------------------------------
 
 # Runs the commands in the arrays reference and candidate on INPUT (as

@@ -275,20 +275,11 @@ fi
 # that build took from the commit.
 echo "the same sources built again in another folder ..."
 again=$work/again
-mkdir -p "$again"
-git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' file; do if [[ -e "$file" ]]; then printf '%s\0' "$file"; fi; done |
-  tar --null -T - -cf - | tar -C "$again" -xf -
+copy_sources "$again"
 epoch=$(cat build/package/generated/source-date-epoch)
 (cd "$again" && SOURCE_DATE_EPOCH=$epoch cmake --workflow --preset package >"$work/again.log" 2>&1) ||
   { tail -n 20 "$work/again.log" >&2; exit 1; }
 for deb in "${debs[@]}"; do
-  if cmp -s "$deb" "$again/$deb"; then
-    echo "built again: $(basename "$deb") is the same, byte for byte"
-  else
-    echo "built again: $(basename "$deb") differs:" >&2
-    diffoscope --text - "$deb" "$again/$deb" | head -n 60 >&2 || true
-    status=1
-  fi
+  same_package "$deb" "$again/$deb" || status=1
 done
 exit "$status"

@@ -19,8 +19,9 @@
 # minimising, closing, the frame, the start-up show requests, the separator
 # change), and the monkey test; the zip and the silently installed folder
 # hold the licence and the third-party notices; the installed program opens
-# its window, and the uninstaller removes it. The real window typed into is
-# scripts/run-windows-window-checks.sh.
+# its window, and the uninstaller removes it; built again in another folder,
+# the installer and the zip are the same byte for byte. The real window
+# typed into is scripts/run-windows-window-checks.sh.
 #
 # When CUBIC_CI_DEADLINE (Unix time) is set and the time left is too short
 # to build Qt for Windows and run the window checks, the window checks are
@@ -109,7 +110,7 @@ for separator in ',' '.'; do
 done
 
 # Without --separator the Windows build asks the thread's locale, which wine
-# derives from LC_ALL, as the Linux build asks QLocale.
+# derives from LC_ALL, as the Linux build reads the locale named there.
 "$generator_program" 1000 11 , >"$work/comma.jsonl"
 compare_outputs "$work/comma.jsonl" ru_RU.UTF-8 || status=1
 "$generator_program" 1000 11 . >"$work/point.jsonl"
@@ -162,4 +163,24 @@ done
 unzip -q "$zip" -d "$work/zip"
 scripts/check-licence-files.sh "$(echo "$work"/zip/*/bin)" zip || status=1
 scripts/check-windows-installer.sh "$installer" || status=1
+
+# The same sources built again without the tests, in another folder and
+# minutes later, as the package check does for the Debian packages: the
+# installer and the zip must come out the same, byte for byte. It takes a
+# few minutes, and is left out when CI's deadline is nearer than that.
+if [[ -n "${CUBIC_CI_DEADLINE:-}" ]] && ((CUBIC_CI_DEADLINE - $(date +%s) < 15 * 60)); then
+  echo "not built again: less than 15 minutes are left before CI's deadline"
+else
+  echo "the same sources built again in another folder ..."
+  again=$work/again
+  copy_sources "$again"
+  epoch=$(cat "$build/generated/source-date-epoch")
+  (cd "$again" && export SOURCE_DATE_EPOCH=$epoch &&
+    cmake --preset "$preset" -DBUILD_TESTING=OFF && cmake --build "$build" &&
+    cd "$build" && cpack) >"$work/again.log" 2>&1 ||
+    { tail -n 20 "$work/again.log" >&2; exit 1; }
+  for package in "$installer" "$zip"; do
+    same_package "$package" "$again/$package" || status=1
+  done
+fi
 exit "$status"
