@@ -23,12 +23,12 @@ namespace {
 
 // A block closes at whichever comes first. A row takes a few hundred bytes
 // and at most about twice its record's text, so that a block's memory is
-// bounded whatever its lines hold.
-constexpr std::size_t kBlockRecords = 256;
-constexpr std::size_t kBlockTextBytes = 16 * 1024;
-// Blocks in flight per worker: enough that no worker waits for another's
-// block to be written.
-constexpr std::size_t kBlocksPerWorker = 4;
+// bounded whatever its lines hold; a block of many records hands work over
+// seldom.
+constexpr std::size_t kBlockRecords = 1024;
+constexpr std::size_t kBlockTextBytes = 64 * 1024;
+// Blocks in flight per worker: one answered while the next waits for it.
+constexpr std::size_t kBlocksPerWorker = 2;
 // The rows answered on the calling thread go out in pieces of this size.
 constexpr std::size_t kOutputBytes = 64 * 1024;
 

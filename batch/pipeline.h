@@ -29,9 +29,9 @@ struct RunSettings {
 // spaces and tabs) give no row. Returns the number of records rejected as
 // input errors.
 //
-// The workers answer blocks of a few hundred records or a few KiB of text,
-// whichever is reached first, a few blocks each in flight, so memory does
-// not grow with the input or its lines. A record longer than kLongText is
+// The workers answer blocks of at most 1024 records or 64 KiB of text, two
+// blocks each in flight, so memory does not grow with the input or its
+// lines. A record longer than kLongText is
 // answered on the calling thread once every row before it is written, so
 // that it is held once. Before a read that may wait (the last one handed
 // over less than asked, as a pipe fed line by line does), every row so far
