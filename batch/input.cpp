@@ -147,8 +147,6 @@ bool LineReader::Refill() {
   if (at_end_) return false;
   begin_ = 0;
   end_ = source_.Read(block_.data(), block_.size());
-  bytes_read_ += end_;
-  last_read_short_ = end_ < block_.size();
   at_end_ = end_ == 0;
   FindNewline();
   return !at_end_;
@@ -254,17 +252,6 @@ bool RecordReader::Next(Record& record) {
     GatherQuotedLines(record);
   }
   return true;
-}
-
-bool RecordReader::CsvRecordReadsOn() const {
-  std::string_view unread = Unread();
-  bool inside_quotes = false;
-  for (std::size_t newline; (newline = unread.find('\n')) != std::string_view::npos;) {
-    inside_quotes = CsvRecordGoesOn(unread.substr(0, newline), inside_quotes, layout_.delimiter);
-    if (!inside_quotes) return false;
-    unread.remove_prefix(newline + 1);
-  }
-  return !AtEnd();
 }
 
 void RecordReader::ReadHeader(Record& record) {

@@ -59,23 +59,6 @@ class LineReader {
   // Throws what the source throws.
   bool Next(Record& line);
 
-  // What was read and not yet handed out, and whether the source ended.
-  std::string_view Unread() const { return {block_.data() + begin_, end_ - begin_}; }
-  bool AtEnd() const { return at_end_; }
-
-  // True when the next call of Next reads from the source before it has a
-  // line: no whole line is left of what was read, and the input has not
-  // ended. A caller that must answer every line read before the source may
-  // wait (a pipe) asks this before each Next.
-  bool NextReads() const { return begin_ == end_ ? !at_end_ : newline_ == end_; }
-
-  // The last read of the source gave fewer bytes than asked: a pipe handed
-  // over what had arrived, so the next read may wait.
-  bool LastReadShort() const { return last_read_short_; }
-
-  // The bytes read from the source so far.
-  std::uint64_t BytesRead() const { return bytes_read_; }
-
   // Called when memory runs short for a line: frees what it can. The line
   // is then tried once more, and skipped (Skip::kUnheld) when memory is
   // short even then.
@@ -97,11 +80,9 @@ class LineReader {
   std::size_t begin_ = 0;  // the unread part of block_ is [begin_, end_)
   std::size_t end_ = 0;
   // The offset of the first "\n" in the unread part, or end_; found as
-  // soon as a line is taken, so that NextReads can tell at once.
+  // soon as a line is taken.
   std::size_t newline_ = 0;
   bool at_end_ = false;
-  bool last_read_short_ = false;
-  std::uint64_t bytes_read_ = 0;
   std::size_t number_ = 0;
   std::function<void()> free_memory_;
   std::string spanning_;  // a line that did not fit in one block
@@ -118,9 +99,8 @@ struct CsvLayout {
   char delimiter = kCsvDelimiters.front();
 };
 
-// The records of the input, with the line reader's NextReads, LastReadShort,
-// BytesRead and WhenMemoryRunsShort. A CSV record whose quoted field holds
-// line ends may read on within Next.
+// The records of the input, with the line reader's WhenMemoryRunsShort. A
+// CSV record whose quoted field holds line ends may read on within Next.
 class RecordReader : private LineReader {
  public:
   // `delimiter`: that of a CSV input; none: found from its header.
@@ -134,15 +114,6 @@ class RecordReader : private LineReader {
   // throws.
   bool Next(Record& record);
 
-  // True when the next call of Next reads from the source before it has a
-  // whole record: for CSV also when a quoted field goes on past the lines
-  // that were read.
-  bool NextReads() const {
-    return LineReader::NextReads() || (format_ == Format::kCsv && CsvRecordReadsOn());
-  }
-
-  using LineReader::BytesRead;
-  using LineReader::LastReadShort;
   using LineReader::WhenMemoryRunsShort;
 
   // The header's layout, once Next has read it. Its delimiter is also the
@@ -152,9 +123,6 @@ class RecordReader : private LineReader {
  private:
   // The next line; throws on an input that begins as UTF-16.
   bool NextLine(Record& record);
-  // True when the next record, its first line read whole, goes on past
-  // what was read: a quoted field holds line ends still to come.
-  bool CsvRecordReadsOn() const;
   // Reads the header, `record` its first line, or throws.
   void ReadHeader(Record& record);
   // Adds the lines of a quoted field that goes on to the record.
