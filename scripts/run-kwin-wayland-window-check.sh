@@ -119,7 +119,7 @@ size=$(wait_for_committed "$work/wayland.log" 792x541)
 say "maximised to $maximised and restored to 792x541 (by KWin's scripting)"
 
 kwin_script "$caption" "window.closeWindow();"
-wait_until 10 ended "$program_pid" || true
+wait_until 30 ended "$program_pid" || fail "the program still runs 30 s after its window was closed"
 ! lost >"$work/lost" || fail "$(cat "$work/lost")"
 exit_code=0
 wait "$program_pid" || exit_code=$?

@@ -197,7 +197,7 @@ say "maximised to $maximised by the decoration's button (the designed area uncha
 read_box "$box"
 # shellcheck disable=SC2046
 xdotool mousemove $(close_button) sleep 0.2 click 1
-wait_until 10 ended "$program_pid" || true
+wait_until 30 ended "$program_pid" || fail "the program still runs 30 s after its window was closed"
 ! lost >"$work/lost" || fail "$(cat "$work/lost")"
 exit_code=0
 wait "$program_pid" || exit_code=$?

@@ -264,6 +264,7 @@ fi
 
 ! lost >"$work/lost" || fail "$(cat "$work/lost")"
 wmctrl -i -c "$window"
+wait_until 30 ended "$program_pid" || fail "the program still runs 30 s after its window was closed"
 exit_code=0
 wait "$program_pid" || exit_code=$?
 ((exit_code == 0)) || fail "exit code $exit_code after closing"

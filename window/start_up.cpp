@@ -1,6 +1,8 @@
 #include "window/start_up.h"
 
 #include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "solver/extended.h"
@@ -16,6 +18,19 @@ namespace {
 [[gnu::noinline]] const void* CallerAddress() { return __builtin_return_address(0); }
 
 QString ModuleName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
+
+// Qt's Wayland platform can hang for good while it closes its connection to
+// the compositor: its event thread waits for a read that the main thread has
+// prepared and will never make. Once the window has closed nothing is left to
+// save or hand over (a Wayland clipboard's owner loses it when it leaves
+// anyway), so there the program ends at once, without that teardown.
+int EndAfterWindowClosed(int status) {
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
+}
 
 }  // namespace
 
@@ -34,9 +49,9 @@ int RunCalculator(int& argc, char** argv, const WindowFactory& create_window) {
     ShowMainWindow(*window, StartupShowRequest());
   } catch (const std::exception& failure) {
     PresentFailure(StartupFailureBox(failure, ModuleName(), CallerAddress()));
-    return 1;
+    return EndAfterWindowClosed(1);
   }
-  return application.exec();
+  return EndAfterWindowClosed(application.exec());
 }
 
 void ShowMainWindow(QWidget& window, ShowRequest request) {
