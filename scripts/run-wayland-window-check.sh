@@ -85,14 +85,17 @@ box_of() {  # COLOUR
   convert "$work/screen.png" -fill black +opaque "$1" -morphology Open Rectangle:101x1 \
     -format '%@' info: 2>/dev/null
 }
-# Waits up to 10 s until the box of a colour has size $2 (or, with "not",
-# until it has a size other than $3 and no longer changes); prints the box.
-wait_for_box() {  # COLOUR SIZE | COLOUR not SIZE
-  local box last=
+# Waits up to 10 s until the box of a colour has size $2 (or, with
+# "beyond", until it is wider and taller than $3 and the same in two readings
+# in a row: a window being redrawn under load shows only part of its colour
+# for a while); prints the box.
+wait_for_box() {  # COLOUR SIZE | COLOUR beyond SIZE
+  local box last='' width height
   for _ in $(seq 50); do
     box=$(box_of "$1")
-    if [[ "$2" == not ]]; then
-      [[ "${box%%+*}" != "$3" && "${box%%+*}" != 0x0 && "$box" == "$last" ]] && break
+    if [[ "$2" == beyond ]]; then
+      IFS=x read -r width height <<<"${box%%+*}"
+      ((width > ${3%x*} && height > ${3#*x})) && [[ "$box" == "$last" ]] && break
     else
       [[ "${box%%+*}" == "$2" ]] && break
     fi
@@ -132,7 +135,7 @@ box=$(wait_for_box cyan 400x300)
 read_box "$box"
 # shellcheck disable=SC2046
 drag_from $(corner_of)
-box=$(wait_for_box cyan not 400x300)
+box=$(wait_for_box cyan beyond 400x300)
 reference_grown=$(size_of "$box")
 read -r grown_w grown_h <<<"${reference_grown/x/ }"
 ((grown_w >= 500 && grown_h >= 360)) ||
@@ -179,7 +182,7 @@ designed_area() {  # FILE, from the current x and y
 designed_area "$work/normal.png"
 # shellcheck disable=SC2046
 xdotool mousemove $(maximise_button) sleep 0.2 click 1
-box=$(wait_for_box yellow not 792x541)
+box=$(wait_for_box yellow beyond 792x541)
 maximised=$(size_of "$box")
 [[ "$maximised" != 792x541 && "$maximised" != 0x0 ]] || fail "maximising did not enlarge the window"
 read_box "$box"
