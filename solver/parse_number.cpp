@@ -1,5 +1,6 @@
 #include "solver/parse_number.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -150,31 +151,59 @@ bool ExactByOneOperation(const DecimalText& number, double& value) {
   return true;
 }
 
-// The correctly rounded value by the standard library, with the extended
-// value for a number beyond the double range.
-bool ValueOf(const DecimalText& number, Extended& value) {
-  const CanonicalText decimal(number);
-  if (decimal.Digits().empty()) {
-    value = 0;
-    return true;
-  }
-  if (DigitsOverflowExtended(decimal.Digits())) return false;
+// Whether a number 0.digits * 10^4933 rounds beyond the extended range: it
+// does from the halfway point between the largest extended value and 2^16384,
+// (2^65 - 1) * 2^16319, whose 4933 digits begin with these. Only a number that
+// begins with all of them needs the correctly rounded conversion to tell.
+bool BeyondExtendedRange(const CanonicalText& decimal) {
+  constexpr std::string_view kHalfwayDigits = "1189731495357231765053511589829488667966";
+  const std::string_view digits = decimal.Digits();
+  const std::size_t shared = std::min(digits.size(), kHalfwayDigits.size());
+  const int order = digits.substr(0, shared).compare(kHalfwayDigits.substr(0, shared));
+  if (order != 0) return order > 0;
+  if (digits.size() <= kHalfwayDigits.size()) return false;
+  return std::isinf(ExtendedFromCanonicalText(decimal.First()));
+}
 
-  double nearest = 0;
+// Where a number lies: inside the double range, beyond it but inside the
+// extended range (storing it overflows), or beyond both (no number).
+enum class Reach { kDouble, kExtended, kNone };
+
+// The reach of a number, with its correctly rounded double when it has one
+// (from the standard library).
+Reach ReachOf(const CanonicalText& decimal, double& nearest) {
+  nearest = 0;
+  if (decimal.Digits().empty()) return Reach::kDouble;
+  if (DigitsOverflowExtended(decimal.Digits())) return Reach::kNone;
   if (std::from_chars(decimal.First(), decimal.Last(), nearest).ec == std::errc()) {
-    value = nearest;
-    return true;
+    return Reach::kDouble;
   }
   // Out of the double range: below it the value rounds to zero...
   // (the number is 0.digits * 10^magnitude)
   const long magnitude = decimal.Scale() + static_cast<long>(decimal.Digits().size());
-  if (magnitude <= 0) {
-    value = 0;
-    return true;
+  if (magnitude <= 0) return Reach::kDouble;
+  // ...above it, into the extended range, which ends near 1.19 * 10^4932.
+  if (magnitude <= 4932) return Reach::kExtended;
+  if (magnitude > 4933) return Reach::kNone;
+  return BeyondExtendedRange(decimal) ? Reach::kNone : Reach::kExtended;
+}
+
+// The value, with the nearest extended value for a number beyond the double
+// range; false when there is none.
+bool ValueOf(const DecimalText& number, Extended& value) {
+  const CanonicalText decimal(number);
+  double nearest = 0;
+  switch (ReachOf(decimal, nearest)) {
+    case Reach::kDouble:
+      value = nearest;
+      return true;
+    case Reach::kExtended:
+      value = ExtendedFromCanonicalText(decimal.First());
+      return true;
+    case Reach::kNone:
+      return false;
   }
-  // ...above it, to the nearest extended value, if there is one.
-  value = ExtendedFromCanonicalText(decimal.First());
-  return !std::isinf(value);
+  return false;
 }
 
 }  // namespace
@@ -190,6 +219,25 @@ bool TryParseNumber(std::string_view text, Extended& value) {
   }
   if (number.negative) value = -value;
   return true;
+}
+
+ReadOutcome TryReadStored(std::string_view text, double& value) {
+  DecimalText number;
+  if (!Scan(text, LocaleDecimalSeparator(), number)) return ReadOutcome::kNotANumber;
+  // Storing overflows for every number beyond the double range, so such a
+  // number's extended value is not worked out.
+  if (!ExactByOneOperation(number, value)) {
+    switch (ReachOf(CanonicalText(number), value)) {
+      case Reach::kDouble:
+        break;
+      case Reach::kExtended:
+        return ReadOutcome::kOverflow;
+      case Reach::kNone:
+        return ReadOutcome::kNotANumber;
+    }
+  }
+  if (number.negative) value = -value;
+  return ReadOutcome::kStored;
 }
 
 bool IsNumberText(std::string_view text) {

@@ -33,6 +33,17 @@ Extended ParseNumber(std::string_view text);
 // a text that ParseNumber rejects.
 bool TryParseNumber(std::string_view text, Extended& value);
 
+// How reading a number and storing it as a double can end.
+enum class ReadOutcome {
+  kStored,      // the value, stored as a double
+  kNotANumber,  // the text is no number: EConvertError
+  kOverflow,    // the value lies beyond the double range: EOverflow
+};
+
+// ParseNumber of a text, stored as a double, with the failure told instead of
+// thrown. Raises no floating-point flag.
+ReadOutcome TryReadStored(std::string_view text, double& value);
+
 // True when ParseNumber reads `text`; cheaper than reading it.
 bool IsNumberText(std::string_view text);
 

@@ -1,25 +1,8 @@
 #include "solver/read_field.h"
 
-#include <cmath>
-
-#include "solver/extended.h"
 #include "solver/failures.h"
-#include "solver/parse_number.h"
 
 namespace cubic {
-
-ReadOutcome TryReadStored(std::string_view text, double& value) {
-  Extended parsed = 0;
-  if (!TryParseNumber(text, parsed)) return ReadOutcome::kNotANumber;
-  // A parsed value is finite, so the store can only fail by overflowing:
-  // that is the one failure whose flag can be up here.
-  value = static_cast<double>(parsed);
-  if (!std::isfinite(value)) {
-    ClearFloatingPointFlags();
-    return ReadOutcome::kOverflow;
-  }
-  return ReadOutcome::kStored;
-}
 
 double ReadStored(const EquationFields& fields, Field field) {
   const std::string_view text = fields.Text(field);

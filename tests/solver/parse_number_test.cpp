@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -93,6 +96,48 @@ TEST_P(ParseNumberAccepts, BeyondDoubleRangeOverflowsOnlyWhenStored) {
   // Just below the halfway point 2^1024 - 2^970 the store is the largest double.
   EXPECT_EQ(Store(ParseNumber("1" + sep + "797693134862315807E308")),
             std::numeric_limits<double>::max());
+}
+
+// Reading and storing at once, at the edges of the double and the extended
+// range above all ("," stands for the separator).
+TEST_P(ParseNumberAccepts, ReadStoredAtTheRangeEdges) {
+  SeparatorScope scope(GetParam());
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct ReadCase {
+    const char* text;
+    ReadOutcome outcome;
+    double value;
+  };
+  const ReadCase cases[] = {
+      {"-0", ReadOutcome::kStored, -0.0},
+      {"-2E-3", ReadOutcome::kStored, -0.002},
+      {"2,4703282292062328E-324", ReadOutcome::kStored, 0x1p-1074},
+      {"-1E-400", ReadOutcome::kStored, -0.0},
+      {"1,797693134862315807E308", ReadOutcome::kStored, kMax},
+      {"1,797693134862315808E308", ReadOutcome::kOverflow, 0},
+      {"-1E309", ReadOutcome::kOverflow, 0},
+      {"9,99E4931", ReadOutcome::kOverflow, 0},
+      {"1E4932", ReadOutcome::kOverflow, 0},
+      {"1,1897314953572317650E4932", ReadOutcome::kOverflow, 0},  // the largest extended
+      {"1,1897314953572317651E4932", ReadOutcome::kNotANumber, 0},
+      {"1,189731495357231765053511589829488667966E4932", ReadOutcome::kOverflow, 0},
+      {"1,1897314953572317650535115898294886679662E4932", ReadOutcome::kOverflow, 0},
+      {"1,1897314953572317650535115898294886679669E4932", ReadOutcome::kNotANumber, 0},
+      {"1,19E4932", ReadOutcome::kNotANumber, 0},
+      {"0,1E4934", ReadOutcome::kNotANumber, 0},
+      {"1E4934", ReadOutcome::kNotANumber, 0},
+      {"", ReadOutcome::kNotANumber, 0},
+  };
+  for (const ReadCase& c : cases) {
+    std::string text = c.text;
+    std::replace(text.begin(), text.end(), ',', GetParam());
+    double value = 0;
+    EXPECT_EQ(TryReadStored(text, value), c.outcome) << text;
+    if (c.outcome == ReadOutcome::kStored) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value))
+          << text;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(CommaAndPoint, ParseNumberAccepts, testing::Values(',', '.'));
