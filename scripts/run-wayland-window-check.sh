@@ -109,10 +109,20 @@ read_box() {  # BOX; sets x y w h
   IFS='x+' read -r w h x y <<<"$1"
 }
 
+# Moves the pointer to (X, Y) from outside the compositor's window. weston's
+# x11 backend takes pointer motion as a step from the last position it saw,
+# and may not have seen the first one (its pointer then stays at the top left
+# corner, on the panel's launcher); entering its window gives the position
+# itself.
+point_at() {  # X Y
+  xdotool mousemove 1270 1014 sleep 0.2 mousemove "$1" "$2" sleep 0.3
+}
+
 # Presses at (X, Y) and drags by +150 x +100 px in steps, then releases.
 drag_from() {  # X Y
   local step
-  xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3
+  point_at "$1" "$2"
+  xdotool mousedown 1 sleep 0.3
   for step in 1 2 3 4 5; do
     xdotool mousemove $(($1 + 30 * step)) $(($2 + 20 * step)) sleep 0.15
   done
@@ -127,7 +137,7 @@ maximise_button() { echo $((x + w + 3 - 40)) $((y - 15)); }
 close_button() { echo $((x + w + 3 - 17)) $((y - 15)); }
 
 # The reference: a resizable window grows by the same drag.
-"$resizable_program" >/dev/null 2>&1 &
+"$resizable_program" >"$work/reference.log" 2>&1 &
 reference_pid=$!
 pids+=("$reference_pid")
 box=$(wait_for_box cyan 400x300)
@@ -138,8 +148,13 @@ drag_from $(corner_of)
 box=$(wait_for_box cyan beyond 400x300)
 reference_grown=$(size_of "$box")
 read -r grown_w grown_h <<<"${reference_grown/x/ }"
-((grown_w >= 500 && grown_h >= 360)) ||
-  fail "the drag at the border's corner left the reference window at $reference_grown: it proves nothing"
+if ((grown_w < 500 || grown_h < 360)); then
+  import -window root "$shots/$name-reference.png"
+  ! ended "$reference_pid" ||
+    fail "the reference window's program ended during the drag: $(tail -n 3 "$work/reference.log")"
+  fail "the drag at the border's corner left the reference window at $reference_grown" \
+    "(the screen: $shots/$name-reference.png): it proves nothing"
+fi
 kill "$reference_pid"
 wait "$reference_pid" 2>/dev/null || true
 
@@ -181,7 +196,8 @@ designed_area() {  # FILE, from the current x and y
 }
 designed_area "$work/normal.png"
 # shellcheck disable=SC2046
-xdotool mousemove $(maximise_button) sleep 0.2 click 1
+point_at $(maximise_button)
+xdotool click 1
 box=$(wait_for_box yellow beyond 792x541)
 maximised=$(size_of "$box")
 [[ "$maximised" != 792x541 && "$maximised" != 0x0 ]] || fail "maximising did not enlarge the window"
@@ -192,14 +208,16 @@ moved=$({ compare -metric AE "$work/normal.png" "$work/maximised.png" null: 2>&1
   awk '{printf "%d", $1}')
 ((moved <= 200)) || fail "the controls moved when maximised ($moved pixels changed)"
 # shellcheck disable=SC2046
-xdotool mousemove $(maximise_button) sleep 0.2 click 1
+point_at $(maximise_button)
+xdotool click 1
 box=$(wait_for_box yellow 792x541)
 [[ "$(size_of "$box")" == 792x541 ]] || fail "restoring gave $(size_of "$box"), not 792x541"
 say "maximised to $maximised by the decoration's button (the designed area unchanged but for $moved pixels), restored to 792x541"
 
 read_box "$box"
 # shellcheck disable=SC2046
-xdotool mousemove $(close_button) sleep 0.2 click 1
+point_at $(close_button)
+xdotool click 1
 wait_until 30 ended "$program_pid" || fail "the program still runs 30 s after its window was closed"
 ! lost >"$work/lost" || fail "$(cat "$work/lost")"
 exit_code=0
