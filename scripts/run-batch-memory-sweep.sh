@@ -8,11 +8,11 @@
 # many long lines are refused as too long to hold in memory; exits 1 when
 # some --jobs differs from --jobs 1.
 #
-#   scripts/run-batch-memory-sweep.sh [FROM TO STEP]   (default 60 160 2)
+#   scripts/run-batch-memory-sweep.sh [FROM TO STEP]   (default 10 70 2)
 set -euo pipefail
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-from=${1:-60} to=${2:-160} step=${3:-2}
+from=${1:-10} to=${2:-70} step=${3:-2}
 build default cubic-batch generate-equations >/dev/null
 
 # COUNT copies of TEXT, on one line.
