@@ -25,8 +25,8 @@ namespace {
 // and at most about twice its record's text, so that a block's memory is
 // bounded whatever its lines hold; a block of many records hands work over
 // seldom.
-constexpr std::size_t kBlockRecords = 1024;
-constexpr std::size_t kBlockTextBytes = 64 * 1024;
+constexpr std::size_t kBlockRecords = 512;
+constexpr std::size_t kBlockTextBytes = 32 * 1024;
 // Blocks in flight per worker: one answered while the next waits for it.
 constexpr std::size_t kBlocksPerWorker = 2;
 // The rows answered on the calling thread go out in pieces of this size.

@@ -29,7 +29,7 @@ struct RunSettings {
 // spaces and tabs) give no row. Returns the number of records rejected as
 // input errors.
 //
-// The workers answer blocks of at most 1024 records or 64 KiB of text, two
+// The workers answer blocks of at most 512 records or 32 KiB of text, two
 // blocks each in flight, so memory does not grow with the input or its
 // lines. A record longer than kLongText is
 // answered on the calling thread once every row before it is written, so
