@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -134,8 +134,7 @@ TEST_P(ParseNumberAccepts, ReadStoredAtTheRangeEdges) {
     double value = 0;
     EXPECT_EQ(TryReadStored(text, value), c.outcome) << text;
     if (c.outcome == ReadOutcome::kStored) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value))
-          << text;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(c.value)) << text;
     }
   }
 }
