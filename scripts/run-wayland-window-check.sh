@@ -109,11 +109,12 @@ read_box() {  # BOX; sets x y w h
   IFS='x+' read -r w h x y <<<"$1"
 }
 
-# Moves the pointer to (X, Y) from outside the compositor's window. weston's
-# x11 backend takes pointer motion as a step from the last position it saw,
-# and may not have seen the first one (its pointer then stays at the top left
-# corner, on the panel's launcher); entering its window gives the position
-# itself.
+# Moves the pointer to (X, Y) from outside the compositor's window: (1270,
+# 1014) lies on the private screen (1280 x 1024) below and right of that
+# window (1200 x 900). weston's x11 backend takes pointer motion as a step
+# from the last position it saw, and may not have seen the first one (its
+# pointer then stays at the top left corner, on the panel's launcher);
+# entering its window gives the position itself.
 point_at() {  # X Y
   xdotool mousemove 1270 1014 sleep 0.2 mousemove "$1" "$2" sleep 0.3
 }
