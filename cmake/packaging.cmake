@@ -58,7 +58,10 @@ if(UNIX)
   endfunction()
 
   # Manual pages are installed compressed, as Debian wants them: gzip -9n,
-  # without name and time, so that the same page gives the same bytes.
+  # without name and time, so that the same page gives the same bytes. The
+  # target manual_pages fills every page into generated/man/, where
+  # "man -l" reads them from the build folder.
+  add_custom_target(manual_pages)
   function(cubic_install_manual_page page component)
     set(filled ${generated}/man/${page})
     cubic_fill_template(man/${page} ${filled})
@@ -68,6 +71,7 @@ if(UNIX)
       DEPENDS ${filled}
       VERBATIM)
     add_custom_target(manual_page_${page} ALL DEPENDS ${filled}.gz)
+    add_dependencies(manual_pages manual_page_${page})
     install(FILES ${filled}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
   endfunction()
 
