@@ -48,7 +48,7 @@ done
 
 wine "$installed/bin/cubic.exe" &
 started=$!
-if window=$(wait_for_window "Решение кубического уравнения по формуле Кардано. http://cubic.example.org"); then
+if window=$(wait_for_window "$(window_caption)"); then
   echo "installed cubic.exe: window '$(xdotool getwindowname "$window")' is up"
   wmctrl -i -c "$window"
 else

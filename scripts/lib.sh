@@ -23,6 +23,16 @@ resizable_program=build/default/tests/window/resizable_window
 # The program's title, from its one definition in CMakeLists.txt.
 program_title() { sed -n 's/^set(CUBIC_TITLE "\(.*\)")$/\1/p' CMakeLists.txt; }
 
+# The window's caption, from its one definition: the form's windowTitle in
+# resources/main_form.ui, with the form's XML entities read back.
+window_caption() {
+  local caption
+  caption=$(sed -n '/<property name="windowTitle">/{n;s|^ *<string>\(.*\)</string>$|\1|p;q}' \
+    resources/main_form.ui | sed "s/&lt;/</g; s/&gt;/>/g; s/&quot;/\"/g; s/&apos;/'/g; s/&amp;/\\&/g")
+  [[ -n "$caption" ]] || { echo "resources/main_form.ui has no windowTitle" >&2; return 1; }
+  echo "$caption"
+}
+
 # ---- Messages ------------------------------------------------------------
 
 # say and fail head their messages with $check_name. fail ends the script;

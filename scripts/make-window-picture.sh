@@ -18,7 +18,7 @@ picture=${picture:-$PWD/docs/window.png}
 install_packages window-check
 build default cubic
 
-caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
+caption=$(window_caption)
 export LC_ALL=ru_RU.UTF-8
 start_private_display
 

@@ -19,7 +19,7 @@ source "$(dirname "$0")/lib.sh"
 install_packages desktops
 build default cubic resizable_window >/dev/null
 export LC_ALL=ru_RU.UTF-8
-caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
+caption=$(window_caption)
 check_name="wayland-kwin window"
 
 # KWin's scripting is reached over a session bus of the check's own.

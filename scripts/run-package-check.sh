@@ -185,9 +185,9 @@ for lang in C.UTF-8 ru_RU.UTF-8; do
 done
 
 # Starts the installed calculator on a private X server without a window
-# manager (start_private_display of scripts/lib.sh, whose path is the
-# argument): its window must appear and the program must still run two
-# seconds later; then it is ended.
+# manager (start_private_display of scripts/lib.sh, whose path is the first
+# argument): its window, found by its caption (the second argument), must
+# appear and the program must still run two seconds later; then it is ended.
 cat >"$work/start-cubic.sh" <<'SCRIPT'
 set -u
 # shellcheck source=/dev/null
@@ -199,13 +199,14 @@ export XDG_RUNTIME_DIR=$work/runtime
 /usr/bin/cubic &
 pid=$!
 pids+=("$pid")
-window=$(wait_for_window "Решение кубического уравнения по формуле Кардано. http://cubic.example.org" 10) ||
+window=$(wait_for_window "$2" 10) ||
   fail "no window"
 sleep 2
 ended "$pid" && fail "ended by itself, with its window up"
 say "window '$(xdotool getwindowname "$window")' is up"
 SCRIPT
-start_cubic() { bash "$work/start-cubic.sh" scripts/lib.sh; }
+caption=$(window_caption)
+start_cubic() { bash "$work/start-cubic.sh" scripts/lib.sh "$caption"; }
 
 # Here: cubic-batch alone first, then the window beside it.
 installed=(cubic-batch)
@@ -257,7 +258,7 @@ if ((fresh_system)); then
   cp scripts/lib.sh "$fresh_root/tmp/lib.sh"
   # shellcheck disable=SC2016
   chroot "$fresh_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    DEBIAN_FRONTEND=noninteractive "CUBIC_RUN=$CUBIC_RUN" sh -eu -c '
+    DEBIAN_FRONTEND=noninteractive "CUBIC_RUN=$CUBIC_RUN" "caption=$caption" sh -eu -c '
       apt-get update -qq
       apt-get install -y -qq --no-install-recommends /tmp/cubic.deb >/tmp/install.log 2>&1 ||
         { tail -n 20 /tmp/install.log >&2; exit 1; }
@@ -266,7 +267,7 @@ if ((fresh_system)); then
       echo "fresh Debian 12: Times New Roman is $font"
       case $font in *Liberation*) ;; *) exit 1 ;; esac
       apt-get install -y -qq --no-install-recommends xvfb xdotool >/dev/null 2>&1
-      bash /tmp/start-cubic.sh /tmp/lib.sh' || status=1
+      bash /tmp/start-cubic.sh /tmp/lib.sh "$caption"' || status=1
 fi
 
 # The same commit again: its files copied into another folder and built

@@ -42,7 +42,7 @@ else
 fi
 mkdir -p "$shots"
 export LC_ALL=ru_RU.UTF-8
-caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
+caption=$(window_caption)
 name=wayland-$compositor
 check_name="$name window"
 

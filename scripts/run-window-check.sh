@@ -60,7 +60,7 @@ check_name="$name window"
 export LC_ALL=$locale
 separator=$(LC_ALL=$locale locale decimal_point)
 
-caption="Решение кубического уравнения по формуле Кардано. http://cubic.example.org"
+caption=$(window_caption)
 title=$(program_title)
 start_private_display
 
