@@ -117,6 +117,11 @@ if(CUBIC_BUILD_BATCH)
   if(UNIX)
     cubic_install_manual_page(cubic-batch.1 batch)
     cubic_install_package_documents(batch cubic-batch)
+    # Where bash-completion looks for a command's completion when it is
+    # first completed, under the command's name.
+    install(FILES ${resources}/cubic-batch.bash-completion
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME cubic-batch
+      COMPONENT batch)
   endif()
 endif()
 

@@ -23,7 +23,7 @@ else
   echo "All ${#sources[@]} sources formatted."
 fi
 
-mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+mapfile -t scripts < <(git ls-files '*.sh' '*.bash-completion' .ci/run)
 if shellcheck --external-sources "${scripts[@]}" >"$work/shellcheck" 2>&1; then
   echo "All ${#scripts[@]} shell scripts pass shellcheck."
 else

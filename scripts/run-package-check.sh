@@ -13,7 +13,8 @@
 #     the build tree's does, and follows LANG there although no locale is
 #     generated;
 #   - installed here, first cubic-batch alone, then cubic: the installed
-#     cubic-batch writes exactly what the build tree's writes, and the
+#     cubic-batch writes exactly what the build tree's writes, its bash
+#     completion offers what it accepts (tests/completion), and the
 #     installed cubic starts on an X server and stays up; "apt-get remove"
 #     leaves no file behind;
 #   - the same commit built again, in another folder and minutes later,
@@ -216,6 +217,8 @@ if dpkg-query -W -f='${Status}' cubic 2>/dev/null | grep -q 'ok installed'; then
   status=1
 fi
 echo "installed alone: $(dpkg-query -W -f='${Package} ${Version} ${Status}' cubic-batch)"
+tests/completion/cubic_batch_completion_test.sh /usr/share/bash-completion/completions/cubic-batch \
+  /usr/bin/cubic-batch || status=1
 reference=("$batch_program") reference_name="the build tree's"
 candidate=(/usr/bin/cubic-batch) candidate_name="installed cubic-batch"
 compare() { compare_outputs "$@" || status=1; }  # INPUT LOCALE ARGS...
