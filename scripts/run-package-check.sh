@@ -12,6 +12,11 @@
 #     minbase, made once and kept in the cache) solves the example file as
 #     the build tree's does, and follows LANG there although no locale is
 #     generated;
+#   - in that minimal Debian with g++, cmake and ninja-build alone (from
+#     Debian's archive, the downloads kept in the cache), the README's two
+#     commands build cubic-batch and its manual page from the sources (the
+#     preset batch: no Qt, no test framework), and it solves the example
+#     file as the build tree's does;
 #   - installed here, first cubic-batch alone, then cubic: the installed
 #     cubic-batch writes exactly what the build tree's writes, its bash
 #     completion offers what it accepts (tests/completion), and the
@@ -171,18 +176,50 @@ chroot "$fresh_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
   { tail -n 20 "$work/fresh-install.log" >&2; exit 1; }
 # shellcheck disable=SC2016  # dpkg-query's fields, not the shell's
 echo "minimal Debian 12: $(chroot "$fresh_root" dpkg-query -W -f='${Package} ${Version} ${Status}' cubic-batch)"
+
+# The batch tool from the sources in the minimal Debian, which is given a
+# compiler, CMake and Ninja and nothing else, by the README's two commands.
+echo "minimal Debian 12: cubic-batch from the sources with g++, cmake and ninja-build alone ..."
+fresh_programs=(cubic-batch)
+archives=${XDG_CACHE_HOME:-$HOME/.cache}/cubic/debian-12-build-archives
+mkdir -p "$archives"
+find "$archives" -name '*.deb' -exec cp -t "$fresh_root/var/cache/apt/archives" {} +
+copy_sources "$fresh_root/tmp/cubic"
+# shellcheck disable=SC2016  # run in the minimal Debian
+if chroot "$fresh_root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+  DEBIAN_FRONTEND=noninteractive sh -eu -c '
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends g++ cmake ninja-build
+    echo "installed: $(dpkg-query -W -f="\${Package}\n" | wc -l) packages"
+    cd /tmp/cubic
+    cmake --preset batch
+    cmake --build --preset batch' >"$work/from-sources.log" 2>&1; then
+  find "$fresh_root/var/cache/apt/archives" -name '*.deb' -exec cp -u -t "$archives" {} +
+  echo "minimal Debian 12: built from the sources ($(grep '^installed: ' "$work/from-sources.log"))"
+  fresh_programs+=(/tmp/cubic/build/batch/batch/cubic-batch)
+  [[ -s "$fresh_root/tmp/cubic/build/batch/generated/man/cubic-batch.1.gz" ]] ||
+    { echo "minimal Debian 12: no manual page built from the sources" >&2; status=1; }
+else
+  echo "minimal Debian 12: building cubic-batch from the sources failed:" >&2
+  tail -n 20 "$work/from-sources.log" >&2
+  status=1
+fi
+
+# The installed cubic-batch and the one built there against the build tree's.
 for lang in C.UTF-8 ru_RU.UTF-8; do
   env -i LANG=$lang "$batch_program" batch/examples/equations.jsonl >"$work/expected.jsonl" || true
-  chroot "$fresh_root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=$lang \
-    cubic-batch /tmp/equations.jsonl >"$work/fresh.jsonl" || true
-  if cmp -s "$work/expected.jsonl" "$work/fresh.jsonl"; then
-    echo "minimal Debian 12: LANG=$lang: the example file's $(wc -l <"$work/fresh.jsonl") rows," \
-      "the same as the build tree's (the first discriminant $(head -n 1 "$work/fresh.jsonl" | grep -o '"discriminant":"[^"]*"' | cut -d '"' -f 4))"
-  else
-    echo "minimal Debian 12: LANG=$lang: the example file's rows differ from the build tree's:" >&2
-    diff "$work/expected.jsonl" "$work/fresh.jsonl" | head -n 20 >&2
-    status=1
-  fi
+  for program in "${fresh_programs[@]}"; do
+    chroot "$fresh_root" /usr/bin/env -i PATH=/usr/bin:/bin LANG=$lang \
+      "$program" /tmp/equations.jsonl >"$work/fresh.jsonl" || true
+    if cmp -s "$work/expected.jsonl" "$work/fresh.jsonl"; then
+      echo "minimal Debian 12: $program, LANG=$lang: the example file's $(wc -l <"$work/fresh.jsonl") rows," \
+        "the same as the build tree's (the first discriminant $(head -n 1 "$work/fresh.jsonl" | grep -o '"discriminant":"[^"]*"' | cut -d '"' -f 4))"
+    else
+      echo "minimal Debian 12: $program, LANG=$lang: the example file's rows differ from the build tree's:" >&2
+      diff "$work/expected.jsonl" "$work/fresh.jsonl" | head -n 20 >&2
+      status=1
+    fi
+  done
 done
 
 # Starts the installed calculator on a private X server without a window
