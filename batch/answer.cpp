@@ -1,12 +1,16 @@
 #include "batch/answer.h"
 
-#include "batch/json_line.h"
-#include "batch/text_check.h"
+#include <algorithm>
+
+#include "solver/decimal_separator.h"
 #include "solver/failures.h"
+#include "solver/parse_number.h"
 #include "solver/solve_equation.h"
 
 namespace cubic::batch {
 namespace {
+
+constexpr std::string_view kConvertErrorClass = "EConvertError";
 
 // Moves the coefficient texts into A, B, C and D (`coefficients` takes the
 // fields' old strings, whose storage the next record reuses), empties the
@@ -43,39 +47,76 @@ namespace {
   }
 }
 
+// True when the coefficients that are no numbers all read as numbers with
+// the other decimal separator, as a file written for another locale has it.
+bool ReadsWithOtherSeparator(const FieldTexts& fields) {
+  const char separator = LocaleDecimalSeparator();
+  const char other = separator == ',' ? '.' : ',';
+  bool any = false;
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+    std::string text = fields.View(static_cast<Field>(i));
+    if (text.find(other) == std::string::npos) {
+      if (!IsNumberText(text)) return false;
+      continue;
+    }
+    std::replace(text.begin(), text.end(), other, separator);
+    if (!IsNumberText(text)) return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
-bool RecordAnswerer::Reject(const Record& record, std::string_view reason, std::string& out) {
+void RecordAnswerer::Reject(const Record& record, std::string_view reason, std::string& out,
+                            Counts& counts) {
   writer_.Rejected(out, "line " + std::to_string(record.number) + ": " + std::string(reason));
-  return false;
+  ++counts.rejected;
 }
 
-bool RecordAnswerer::Decode(const Record& record) {
-  if (format_ == Format::kJsonLines) {
-    return ReadEquationLine(record.text, coefficients_, why_);
-  }
-  if (const auto fault = FindTextFault(record.text)) {
-    why_ = DescribeTextFault(*fault);
-    return false;
-  }
-  return ReadCsvEquation(record.text, layout_, coefficients_, why_);
-}
-
-bool RecordAnswerer::Answer(const Record& record, std::string& out) {
+void RecordAnswerer::Answer(const Record& record, std::string& out, Counts& counts) {
   if (record.skipped == Skip::kTooLong) {
-    return Reject(record, "longer than " + std::to_string(kMaxLineBytes) + " bytes", out);
+    return Reject(record, "longer than " + std::to_string(kMaxRecordBytes) + " bytes", out, counts);
   }
-  if (record.skipped == Skip::kUnheld) return Reject(record, "too long to hold in memory", out);
-  if (IsBlank(record.text)) return true;
-  if (!Decode(record)) {
+  if (record.skipped == Skip::kUnheld) {
+    return Reject(record, "too long to hold in memory", out, counts);
+  }
+  if (IsBlank(record.text)) return;
+  Echo echo;
+  CoefficientTexts* texts = &csv_.texts;
+  if (format_ == Format::kJsonLines) {
+    if (!ReadEquationLine(record.text, line_, why_)) {
+      return Reject(record, WithLineEndHint(why_, record.text), out, counts);
+    }
+    echo.members = line_.others;
+    texts = &line_.texts;
+    if (std::any_of(line_.written.begin(), line_.written.end(),
+                    [](std::string_view text) { return !text.empty(); })) {
+      echo.written = &line_.written;
+      // A JSON number is written with ".", and read as the same number
+      // typed with the separator in force.
+      for (std::string& text : *texts) {
+        std::replace(text.begin(), text.end(), '.', LocaleDecimalSeparator());
+      }
+    }
+  } else {
     // In CSV a CR may stand inside quotes; a CR-only file fails at its
-    // header there.
-    const bool hint = format_ == Format::kJsonLines;
-    return Reject(record, hint ? WithLineEndHint(why_, record.text) : why_, out);
+    // header.
+    const CsvRead read = ReadCsvEquation(record.text, layout_, csv_, why_);
+    if (read == CsvRead::kBlank) return;
+    if (read == CsvRead::kFault) return Reject(record, why_, out, counts);
+    echo.columns = &csv_.others;
   }
-  const bool solved = SolveRow(coefficients_, fields_, failure_);
-  writer_.Solved(out, fields_, solved ? nullptr : &failure_);
-  return true;
+  const bool solved = SolveRow(*texts, fields_, failure_);
+  // The row shows a number as it was written, and null as an empty text.
+  for (std::size_t i = 0; echo.written != nullptr && i < echo.written->size(); ++i) {
+    const std::string_view written = (*echo.written)[i];
+    if (!written.empty()) fields_.Held(static_cast<Field>(i)).assign(written == "null" ? "" : written);
+  }
+  writer_.Solved(out, echo, fields_, solved ? nullptr : &failure_);
+  if (!solved && failure_.class_name == kConvertErrorClass && ReadsWithOtherSeparator(fields_)) {
+    ++counts.other_separator;
+  }
 }
 
 }  // namespace cubic::batch

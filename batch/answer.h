@@ -5,10 +5,26 @@
 #include <string>
 #include <string_view>
 
-#include "batch/input.h"
+#include "batch/csv_record.h"
+#include "batch/json_line.h"
+#include "batch/record_reader.h"
 #include "batch/writers.h"
 
 namespace cubic::batch {
+
+// What a run counts besides its rows.
+struct Counts {
+  std::size_t rejected = 0;  // InputError rows
+  // Rows whose coefficients are no numbers with the decimal separator in
+  // force but all read with the other one ("." for ",", else ",").
+  std::size_t other_separator = 0;
+
+  Counts& operator+=(const Counts& more) {
+    rejected += more.rejected;
+    other_separator += more.other_separator;
+    return *this;
+  }
+};
 
 // Each thread that answers records holds one: it keeps the storage of one
 // record's texts for the next.
@@ -17,19 +33,19 @@ class RecordAnswerer {
   RecordAnswerer(Format format, const CsvLayout& layout, const RowWriter& writer)
       : format_(format), layout_(layout), writer_(writer) {}
 
-  // Appends the row of `record` to `out`, or nothing for a blank record.
-  // Returns false when the row is an InputError. Throws std::bad_alloc when
-  // memory runs out, with part of the row appended.
-  bool Answer(const Record& record, std::string& out);
+  // Appends the row of `record` to `out`, or nothing for a blank record,
+  // and counts it in `counts` once it is whole. Throws std::bad_alloc when
+  // memory runs out, with part of the row appended and nothing counted.
+  void Answer(const Record& record, std::string& out, Counts& counts);
 
  private:
-  bool Reject(const Record& record, std::string_view reason, std::string& out);
-  bool Decode(const Record& record);
+  void Reject(const Record& record, std::string_view reason, std::string& out, Counts& counts);
 
   Format format_;
   const CsvLayout& layout_;
   const RowWriter& writer_;
-  CoefficientTexts coefficients_;
+  LineEquation line_;
+  CsvEquation csv_;
   FieldTexts fields_;
   Failure failure_;
   std::string why_;

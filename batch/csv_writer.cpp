@@ -69,15 +69,28 @@ void CsvWriter::AppendField(std::string& out, std::string_view prefix,
   out.append(text).append(1, '"');
 }
 
-void CsvWriter::Begin(std::string& out, char delimiter) {
+void CsvWriter::Begin(std::string& out, char delimiter,
+                      const std::vector<std::string>& other_columns) {
   UseDelimiter(delimiter);
+  other_columns_ = other_columns.size();
+  for (const std::string& name : other_columns) {
+    AppendField(out, {}, name);
+    out += delimiter_;
+  }
   for (const FieldNames& names : kFieldNames) {
     out.append(names.column).append(1, delimiter_);
   }
   out.append(kErrorColumn).append(kRowEnd);
 }
 
-void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const {
+void CsvWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
+                       const Failure* failure) const {
+  if (echo.columns != nullptr) {
+    for (const std::string& text : *echo.columns) {
+      AppendField(out, {}, text);
+      out += delimiter_;
+    }
+  }
   const bool any_guard = AnyNeedsGuard(fields, failure);
   ReserveForLongTexts(out, fields, failure, [](std::string_view text) {
     return text.size() + 3 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
@@ -96,7 +109,7 @@ void CsvWriter::Solved(std::string& out, const FieldTexts& fields, const Failure
 }
 
 void CsvWriter::Rejected(std::string& out, std::string_view message) const {
-  out.append(kFieldNames.size(), delimiter_);
+  out.append(other_columns_ + kFieldNames.size(), delimiter_);
   AppendField(out, std::string(kInputErrorClass) + ": ", message);
   out += kRowEnd;
 }

@@ -28,6 +28,8 @@ class ByteSource {
   // The number of bytes the input holds when that is known beforehand (a
   // regular file), else 0.
   virtual std::uint64_t KnownSize() const { return 0; }
+  // True when the next Read may wait for bytes that have not arrived yet.
+  virtual bool WouldWait() const { return false; }
 };
 
 class ByteSink {

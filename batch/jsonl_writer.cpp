@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "batch/text_check.h"
 #include "batch/writers.h"
 
 // A row is constant pieces with texts between them. It is measured, then
@@ -212,11 +213,76 @@ void SolvedRow(Sink& sink, const FieldTexts& fields, const Failure* failure) {
   sink(kErrorEnd);
 }
 
+void AppendString(std::string& out, std::string_view text) {
+  out += '"';
+  const std::size_t at = out.size();
+  out.resize(at + EscapedSize(text));
+  WriteEscaped(out.data() + at, text);
+  out += '"';
+}
+
+// `text` with each byte that begins no UTF-8 character as U+FFFD; true when
+// there was one.
+bool ReplaceNonUtf8(std::string_view text, std::string& out) {
+  out.clear();
+  bool replaced = false;
+  while (const auto fault = FindTextFault(text)) {
+    const bool nul = fault->kind == TextFault::Kind::kNulByte;
+    out.append(text.substr(0, fault->offset)).append(nul ? std::string_view("\0", 1) : "\xEF\xBF\xBD");
+    replaced = replaced || !nul;
+    text.remove_prefix(fault->offset + 1);
+  }
+  out.append(text);
+  return replaced;
+}
+
 }  // namespace
 
-void JsonLinesWriter::Solved(std::string& out, const FieldTexts& fields,
+void JsonLinesWriter::Begin(std::string&, char, const std::vector<std::string>& other_columns) {
+  member_names_.clear();
+  for (const std::string& name : other_columns) {
+    std::string valid;
+    ReplaceNonUtf8(name, valid);
+    AppendString(member_names_.emplace_back(), valid);
+    member_names_.back() += ':';
+  }
+}
+
+void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
                              const Failure* failure) const {
+  if (!echo.Plain()) return SolvedWithEcho(out, echo, fields, failure);
   AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
+}
+
+void JsonLinesWriter::SolvedWithEcho(std::string& out, const Echo& echo, const FieldTexts& fields,
+                                     const Failure* failure) const {
+  out += '{';
+  if (!echo.members.empty()) out.append(echo.members).append(1, ',');
+  std::string valid;
+  for (std::size_t i = 0; echo.columns != nullptr && i < echo.columns->size(); ++i) {
+    if (ReplaceNonUtf8((*echo.columns)[i], valid)) replaced_bytes_ = true;
+    out += member_names_[i];
+    AppendString(out, valid);
+    out += ',';
+  }
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    out.append(1, '"').append(kFieldNames[i].column).append("\":");
+    if (echo.written != nullptr && i < echo.written->size() && !(*echo.written)[i].empty()) {
+      out += (*echo.written)[i];
+    } else {
+      AppendString(out, fields.View(static_cast<Field>(i)));
+    }
+    out += ',';
+  }
+  if (failure == nullptr) {
+    out += "\"error\":null}\n";
+    return;
+  }
+  out += "\"error\":{\"class\":";
+  AppendString(out, failure->class_name);
+  out += ",\"message\":";
+  AppendString(out, failure->message);
+  out += "}}\n";
 }
 
 void JsonLinesWriter::Rejected(std::string& out, std::string_view message) const {

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<Progress> progress;
     if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input->KnownSize());
     settings.progress = progress.get();
-    return RunBatch(*input, *output, *writer, settings) == 0 ? 0 : 1;
+    return RunBatch(*input, *output, *writer, settings).rejected == 0 ? 0 : 1;
   } catch (const std::bad_alloc&) {
     std::cerr << "cubic-batch: out of memory\n";
     return kFailureStatus;

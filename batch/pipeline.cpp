@@ -2,35 +2,35 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "batch/answer.h"
 #include "batch/give_back.h"
-#include "batch/input.h"
 #include "batch/system.h"
+#include "solver/decimal_separator.h"
 #include "solver/extended.h"
 
 namespace cubic::batch {
 namespace {
 
-// A block closes at whichever comes first. A row takes a few hundred bytes
-// and at most about twice its record's text, so that a block's memory is
-// bounded whatever its lines hold; a block of many records hands work over
-// seldom.
+// A block closes at whichever comes first: a block of many records hands
+// work over seldom, and the bytes its rows may take bound its memory.
 constexpr std::size_t kBlockRecords = 512;
-constexpr std::size_t kBlockTextBytes = 32 * 1024;
+constexpr std::size_t kBlockRowBytes = 256 * 1024;
+// What a row takes besides the texts of its record: the names, the
+// results, a message.
+constexpr std::size_t kRowFrame = 512;
 // Blocks in flight per worker: one answered while the next waits for it.
 constexpr std::size_t kBlocksPerWorker = 2;
 // The rows answered on the calling thread go out in pieces of this size.
 constexpr std::size_t kOutputBytes = 64 * 1024;
+
+Record Unheld(const Record& record) { return {{}, record.number, Skip::kUnheld}; }
 
 // Records copied out of the reader for a worker, and the rows it gave them.
 struct Block {
@@ -43,7 +43,7 @@ struct Block {
 
   // Copies the record in, or throws std::bad_alloc and leaves the block as
   // it was.
-  void Add(const Record& record) {
+  void Add(const Record& record, std::size_t most_row_bytes) {
     entries.push_back({bytes.size(), record.text.size(), record.number, record.skipped});
     try {
       bytes += record.text;
@@ -51,9 +51,10 @@ struct Block {
       entries.pop_back();
       throw;
     }
+    row_bytes += most_row_bytes;
   }
 
-  bool Full() const { return entries.size() == kBlockRecords || bytes.size() >= kBlockTextBytes; }
+  bool Full() const { return entries.size() == kBlockRecords || row_bytes >= kBlockRowBytes; }
 
   Record RecordAt(const Entry& entry) const {
     return {std::string_view(bytes).substr(entry.offset, entry.size), entry.number, entry.skipped};
@@ -66,7 +67,7 @@ struct Block {
     for (const Entry& entry : entries) {
       const std::size_t start = rows.size();
       try {
-        if (!answerer.Answer(RecordAt(entry), rows)) ++rejected;
+        answerer.Answer(RecordAt(entry), rows, counts);
       } catch (const std::bad_alloc&) {
         ForgetRows();
         return false;
@@ -81,7 +82,7 @@ struct Block {
 
   void ForgetRows() {
     GiveBack(rows);
-    rejected = 0;
+    counts = {};
     failure = nullptr;
   }
 
@@ -90,150 +91,203 @@ struct Block {
     bytes.clear();
     entries.clear();
     rows.clear();
-    rejected = 0;
+    counts = {};
     failure = nullptr;
     answered = false;
+    row_bytes = 0;
   }
 
   std::string bytes;  // the records' texts back to back
   std::vector<Entry> entries;
+  std::size_t row_bytes = 0;  // the most its rows may take
   std::string rows;
-  std::size_t rejected = 0;
+  Counts counts;
   std::exception_ptr failure;
   bool answered = false;  // under the pipeline's mutex while workers run
 };
 
-// The reader reads the input through the pipeline (its ByteSource), which
-// writes every row so far before a read that may wait. Records are answered
-// on this thread, alone, or copied into blocks that the workers answer; this
-// thread writes the blocks in order.
-class Pipeline final : private ByteSource {
+// This thread pulls records from the reader and reads more for it, after
+// writing every row so far when the read would wait. It answers records
+// alone, or copies them into blocks that the workers answer, and writes the
+// blocks in order.
+class Pipeline final {
  public:
   Pipeline(ByteSource& input, ByteSink& output, RowWriter& writer, const RunSettings& settings)
       : input_(input),
         output_(output),
         writer_(writer),
         settings_(settings),
-        reader_(*this, settings.input_format, settings.delimiter) {
-    RenewAnswerer();
+        reader_(settings.input_format,
+                settings.delimiter ? std::string_view(&*settings.delimiter, 1) : kCsvDelimiters),
+        row_bytes_per_byte_(2 * writer.MostBytesPerTextByte()) {
+    // Without a CSV input to follow, the pairing spreadsheets use.
+    layout_.delimiter = settings.delimiter.value_or(LocaleDecimalSeparator() == ',' ? ';' : ',');
   }
 
   ~Pipeline() { StopWorkers(); }
 
-  std::size_t Run() {
-    Record record;
-    // The first record before anything is written: an input refused as a
-    // whole (UTF-16, a CSV header without the coefficients) gets no output.
-    bool more = reader_.Next(record);
-    writer_.Begin(out_, reader_.Layout().delimiter);
-    Flush();
+  Counts Run() {
+    // An input refused as a whole (a CSV header without the coefficients)
+    // gets no output.
+    if (settings_.input_format == Format::kCsv) ReadHeader();
+    writer_.Begin(out_, layout_.delimiter, layout_.other_names);
+    answerer_.emplace(settings_.input_format, layout_, writer_);
     if (settings_.jobs > 1) StartWorkers(settings_.jobs);
     alone_ = workers_.empty();
     ring_.resize(std::max<std::size_t>(1, kBlocksPerWorker * workers_.size()));
-    reader_.WhenMemoryRunsShort([this] { FreeMemory(); });
-    while (more) {
-      Take(record);
-      try {
-        more = reader_.Next(record);
-      } catch (...) {
-        // A read that fails: the rows of every record before it go out
-        // first.
-        WriteAll();
-        throw;
-      }
-    }
+    Record record;
+    while (NextRecord(record)) Take(record);
     WriteAll();
     output_.Close();
-    return rejected_;
+    return counts_;
   }
 
  private:
-  // Before a read that may wait (the last one handed over less than asked,
-  // as a pipe hands over what has arrived), every row so far goes out.
-  std::size_t Read(char* buffer, std::size_t size) override {
-    if (last_read_short_) WriteAll();
-    const std::size_t got = input_.Read(buffer, size);
-    last_read_short_ = got < size;
-    bytes_read_ += got;
-    return got;
+  // The next record, reading as often as it takes; false at the end.
+  bool NextRecord(Record& record) {
+    for (;;) {
+      const RecordReader::Status status = reader_.Next(record);
+      if (status != RecordReader::Status::kNeedsBytes) return status == RecordReader::Status::kRecord;
+      // Every finished record's row is out before the tool waits.
+      if (input_.WouldWait()) WriteAll();
+      std::exception_ptr read_failure;
+      OnceMoreAlone(
+          [&] {
+            try {
+              bytes_read_ += reader_.Fill(input_);
+            } catch (const std::bad_alloc&) {
+              throw;
+            } catch (...) {
+              read_failure = std::current_exception();
+            }
+          },
+          [this] { reader_.DropRecord(); });
+      if (read_failure) {
+        // A read that fails: the rows of every record before it go out
+        // first.
+        WriteAll();
+        std::rethrow_exception(read_failure);
+      }
+    }
   }
 
-  // This thread's answerer anew, without the storage of texts it held.
-  void RenewAnswerer() { answerer_.emplace(settings_.input_format, reader_.Layout(), writer_); }
+  // Reads the header, after blank lines and a "sep=" line, or throws.
+  void ReadHeader() {
+    Record record;
+    std::string delimiters(settings_.delimiter ? std::string(1, *settings_.delimiter)
+                                               : std::string(kCsvDelimiters));
+    bool first = true;
+    while (NextRecord(record)) {
+      if (record.skipped == Skip::kNone && IsBlank(record.text)) continue;
+      const std::string at_line = "line " + std::to_string(record.number) + ": ";
+      if (record.skipped != Skip::kNone) throw IoError(at_line + "the CSV header is too long");
+      if (const char named = first ? DelimiterLine(record.text) : 0; named != 0) {
+        if (!settings_.delimiter) delimiters.assign(1, named);
+        reader_.SetDelimiter(delimiters.front());
+        first = false;
+        continue;
+      }
+      std::string why;
+      if (!ReadCsvHeader(record.text, delimiters, layout_, why)) {
+        throw IoError(at_line + WithLineEndHint(why, record.text));
+      }
+      reader_.SetDelimiter(layout_.delimiter);
+      return;
+    }
+  }
 
   void Take(const Record& record) {
-    if (record.text.size() > kLongText) {
-      // Copied into a block it would be held twice: it is answered here,
-      // once the rows before it are written, and the storage of its texts
-      // goes back.
+    const std::size_t row_bytes = kRowFrame + row_bytes_per_byte_ * record.text.size();
+    if (record.text.size() > kLongText || row_bytes > kBlockRowBytes) {
+      // Copied into a block it would be held twice, and its row would hold
+      // the workers up: it is answered here once the rows before it are
+      // written, and the storage of its texts goes back after.
       WriteAll();
       AnswerHere(record);
       Flush();
-      RenewAnswerer();
+      answerer_.emplace(settings_.input_format, layout_, writer_);
     } else if (alone_) {
       AnswerHere(record);
     } else {
-      Block& block = ring_[queued_ % ring_.size()];
-      try {
-        block.Add(record);
-      } catch (const std::bad_alloc&) {
-        FreeMemory();
-        AnswerHere(record);
-        return;
+      if (ring_[queued_ % ring_.size()].row_bytes + row_bytes > kBlockRowBytes) Queue();
+      bool here = false;
+      OnceMoreAlone(
+          [&] {
+            if (!alone_) return ring_[queued_ % ring_.size()].Add(record, row_bytes);
+            AnswerInto(record);
+            here = true;
+          },
+          [&] {
+            AnswerInto(Unheld(record));
+            here = true;
+          });
+      if (here) {
+        Answered(record.number);
+      } else if (ring_[queued_ % ring_.size()].Full()) {
+        Queue();
       }
-      if (block.Full()) Queue();
     }
   }
 
-  // Appends the row of `record` to the rows answered here. A failure of
-  // answering goes on from here, after the rows before it.
+  // Answers `record` on this thread, every row before it answered.
   void AnswerHere(const Record& record) {
+    OnceMoreAlone([&] { AnswerInto(record); }, [&] { AnswerInto(Unheld(record)); });
+    Answered(record.number);
+  }
+
+  // Appends the row of `record` to the rows answered here, or nothing when
+  // answering throws. A failure other than memory is kept for Answered.
+  void AnswerInto(const Record& record) {
     const std::size_t start = out_.size();
     try {
-      Count(answerer_->Answer(record, out_));
+      answerer_->Answer(record, out_, counts_);
     } catch (const std::bad_alloc&) {
       out_.resize(start);
-      AnswerAlone(record);
+      throw;
     } catch (...) {
       out_.resize(start);
-      Flush();
-      throw;
+      failure_ = std::current_exception();
     }
-    ShowProgress(record.number, 1);
+  }
+
+  // After a record answered here: a failure of answering goes on from here,
+  // after the rows before it.
+  void Answered(std::size_t line) {
+    if (failure_) {
+      Flush();
+      std::rethrow_exception(failure_);
+    }
+    ShowProgress(line, 1);
     if (out_.size() >= kOutputBytes) Flush();
   }
 
-  // Memory ran short for `record`: the workers end, the rows before it go
-  // out, and it is answered once more with nothing else held. If memory is
-  // short even then, its row is the input error "too long to hold in
-  // memory".
-  void AnswerAlone(const Record& record) {
-    RenewAnswerer();
-    if (!alone_) GoAlone();
-    Flush();
-    GiveBack(out_);
+  // Runs `attempt`. Where memory runs short, the workers end, every row
+  // answered so far goes out, and this thread, holding no more than one
+  // thread alone does, runs it once more; if memory is short even then,
+  // `otherwise` runs. This is the one place that meets memory running short
+  // on this thread.
+  template <typename Attempt, typename Otherwise>
+  void OnceMoreAlone(Attempt attempt, Otherwise otherwise) {
     try {
-      Count(answerer_->Answer(record, out_));
+      attempt();
+      return;
     } catch (const std::bad_alloc&) {
-      RenewAnswerer();
-      GiveBack(out_);
-      Count(answerer_->Answer({{}, record.number, Skip::kUnheld}, out_));
+    }
+    GoAlone();
+    WriteAll();
+    GiveBack(out_);
+    answerer_.emplace(settings_.input_format, layout_, writer_);
+    try {
+      attempt();
+    } catch (const std::bad_alloc&) {
+      otherwise();
     }
   }
 
-  // Memory ran short outside an answer (a long line read, a record copied
-  // into a block): the workers end, every row so far goes out, and this
-  // thread goes on alone.
-  void FreeMemory() {
-    if (!alone_) GoAlone();
-    WriteAll();
-    GiveBack(out_);
-  }
-
-  // The workers end. Memory ran short, and this thread is to hold no more
-  // than one thread alone does: the storage of blocks not in use goes back,
-  // and the rows answered ahead are dropped, to be answered again here.
+  // The workers end, the storage of blocks not in use goes back, and the
+  // rows answered ahead are dropped, to be answered again here.
   void GoAlone() {
+    if (alone_) return;
     alone_ = true;
     StopWorkers();
     for (Block& block : ring_) {
@@ -246,18 +300,13 @@ class Pipeline final : private ByteSource {
     }
   }
 
-  // Writes the rows of every record taken so far. After a failure it
-  // writes nothing: no row may follow the failure.
+  // Writes the rows of every record taken so far. While a block's records
+  // are answered here, the rows before the one answered are those held.
   void WriteAll() {
-    if (failed_) return;
-    try {
-      Queue();
-      while (written_ < queued_) WriteNext();
-      Flush();
-    } catch (...) {
-      failed_ = true;
-      throw;
-    }
+    if (answering_block_) return Flush();
+    Queue();
+    while (written_ < queued_) WriteNext();
+    Flush();
   }
 
   // Hands the block being filled, if it holds records, to the workers; when
@@ -286,12 +335,15 @@ class Pipeline final : private ByteSource {
       if (short_of_memory) GoAlone();
     }
     if (block.answered) {
+      Flush();
       output_.Write(block.rows);
-      rejected_ += block.rejected;
+      counts_ += block.counts;
       ShowProgress(block.entries.back().number, block.entries.size());
       if (block.failure) std::rethrow_exception(block.failure);
     } else {
+      answering_block_ = true;
       for (const Block::Entry& entry : block.entries) AnswerHere(block.RecordAt(entry));
+      answering_block_ = false;
     }
     // Alone, this thread holds no more than one thread alone does.
     if (alone_) {
@@ -327,7 +379,7 @@ class Pipeline final : private ByteSource {
   void Work() {
     // The x87 control word belongs to the thread.
     InitFloatingPoint();
-    RecordAnswerer answerer(settings_.input_format, reader_.Layout(), writer_);
+    RecordAnswerer answerer(settings_.input_format, layout_, writer_);
     std::unique_lock lock(mutex_);
     for (;;) {
       work_ready_.wait(lock, [this] { return stopping_ || taken_ < queued_; });
@@ -344,12 +396,9 @@ class Pipeline final : private ByteSource {
   }
 
   void Flush() {
+    if (out_.empty()) return;
     output_.Write(out_);
     out_.clear();
-  }
-
-  void Count(bool equation) {
-    if (!equation) ++rejected_;
   }
 
   void ShowProgress(std::size_t line, std::size_t records) {
@@ -364,14 +413,18 @@ class Pipeline final : private ByteSource {
   RowWriter& writer_;
   const RunSettings& settings_;
   RecordReader reader_;
+  CsvLayout layout_;
+  // The most bytes a row takes for each byte of its record: the texts
+  // appear at most twice, echoed and quoted in a message, escaped.
+  std::size_t row_bytes_per_byte_;
   std::optional<RecordAnswerer> answerer_;  // this thread's
   std::string out_;                         // rows answered here, not yet written
+  std::exception_ptr failure_;              // of answering a record here
+  Counts counts_;
   std::uint64_t bytes_read_ = 0;
-  bool last_read_short_ = false;
-  std::size_t rejected_ = 0;
   std::size_t records_written_ = 0;
-  bool alone_ = true;    // no workers: this thread answers every record
-  bool failed_ = false;  // a failure went on from WriteAll
+  bool alone_ = true;              // no workers: this thread answers every record
+  bool answering_block_ = false;  // this thread answers a block's records in WriteNext
 
   std::vector<Block> ring_ = std::vector<Block>(1);
   std::deque<WorkerThread> workers_;
@@ -389,8 +442,8 @@ class Pipeline final : private ByteSource {
 
 }  // namespace
 
-std::size_t RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
-                     const RunSettings& settings) {
+Counts RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
+                const RunSettings& settings) {
   // This thread answers records too.
   InitFloatingPoint();
   return Pipeline(input, output, writer, settings).Run();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "batch/answer.h"
 #include "batch/io.h"
 #include "batch/options.h"
 #include "batch/progress.h"
@@ -14,7 +15,10 @@ namespace cubic::batch {
 
 struct RunSettings {
   Format input_format = Format::kJsonLines;
-  std::optional<char> delimiter;  // CSV's; none: a CSV input's header, else ";"
+  // CSV's, in and out. None: a CSV input's header tells (after Excel's
+  // "sep=" line, if any); the output of another input has "," with the
+  // decimal separator "." and ";" with ",", as spreadsheets pair them.
+  std::optional<char> delimiter;
   // 1: the calling thread reads, answers and writes. N > 1: N workers
   // answer, and the calling thread reads and writes. The output is the same
   // for every number.
@@ -25,30 +29,31 @@ struct RunSettings {
 // Reads the records of `input` and writes through `writer` to `output`, in
 // input order, then closes `output`: for every record that is not blank,
 // either the row of its solved equation (a solver failure is part of the
-// row) or the row of an input error "line N: why". Blank lines (nothing but
-// spaces and tabs) give no row. Returns the number of records rejected as
-// input errors.
+// row) or the row of an input error "line N: why". Blank records (nothing
+// but spaces and tabs, or CSV fields all empty) give no row. Returns what it
+// counted.
 //
-// The workers answer blocks of at most 512 records or 32 KiB of text, two
-// blocks each in flight, so memory does not grow with the input or its
-// lines. A record longer than kLongText is
-// answered on the calling thread once every row before it is written, so
-// that it is held once. Before a read that may wait (the last one handed
-// over less than asked, as a pipe fed line by line does), every row so far
-// is written.
+// The workers answer blocks of at most 512 records whose rows take at most
+// 256 KiB as written, two blocks each in flight, so that memory does not
+// grow with the input, its records or their escapes. A record whose row may
+// take more, or whose text is longer than kLongText, is answered on the
+// calling thread once every row before it is written, so that it is held
+// once. Before a read that would wait (the input tells), every row so far
+// is written, the CSV header's too.
 //
 // Every failure comes after the rows of the records before it, in order,
 // whatever `settings.jobs` is: a failed read, write or close (IoError), a
 // record that the reader refuses (IoError), and whatever answering a record
-// throws. Where memory runs short, the workers end, every row before the
-// record is written, and the calling thread answers the rest alone; a
-// record that memory does not suffice for even then becomes the input error
-// "line N: too long to hold in memory". A thread that cannot be started
-// leaves its share to the others.
+// throws. Where memory runs short, the workers end, every row so far is
+// written, and the calling thread goes on alone; a record that memory does
+// not suffice for even then becomes the input error "line N: too long to
+// hold in memory". Memory that runs short while a row is written ends the
+// run with std::bad_alloc. A thread that cannot be started leaves its share
+// to the others.
 //
 // Example: a read that fails after 3 whole lines gives the rows of those 3
 // lines, then throws the read's IoError.
-std::size_t RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
-                     const RunSettings& settings = {});
+Counts RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
+                const RunSettings& settings = {});
 
 }  // namespace cubic::batch

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/options.h"
 #include "solver/equation_fields.h"
@@ -31,24 +33,51 @@ struct Failure {
   std::string message;
 };
 
+// What a row echoes of its record besides the four coefficients' texts.
+struct Echo {
+  // JSON Lines input: the object's other members as written, e.g.
+  // "\"id\":7,\"note\":\"x\"", and, when a coefficient was written as a
+  // number or null, each coefficient's value as written (empty for a string).
+  std::string_view members;
+  const std::array<std::string_view, 4>* written = nullptr;
+  // CSV input: the texts of its other columns, in the header's order.
+  const std::vector<std::string>* columns = nullptr;
+
+  bool Plain() const {
+    return members.empty() && written == nullptr && (columns == nullptr || columns->empty());
+  }
+};
+
 class RowWriter {
  public:
   virtual ~RowWriter() = default;
   // Appends what comes before the first row (CSV's header) to `out`, and
-  // keeps CSV's field delimiter for the rows: that of a CSV input, or the
-  // one given.
-  virtual void Begin(std::string& out, char delimiter) = 0;
-  // The row of one solved equation: the thirteen field texts and the failure,
-  // if the request ended with one (null otherwise). A request only completes
-  // once its four coefficients have been read as numbers, so with a null
-  // failure every coefficient text is a number.
-  virtual void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const = 0;
+  // keeps CSV's field delimiter and the names of a CSV input's other
+  // columns for the rows.
+  virtual void Begin(std::string& out, char delimiter,
+                     const std::vector<std::string>& other_columns) = 0;
+  // The row of one solved equation: what it echoes of its record (before
+  // the fields), the thirteen field texts and the failure, if the request
+  // ended with one (null otherwise). A request only completes once its four
+  // coefficients have been read as numbers, so with a null failure every
+  // coefficient text is a number.
+  virtual void Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
+                      const Failure* failure) const = 0;
   // The row of a line that is not an equation; `message` is "line N: why".
   virtual void Rejected(std::string& out, std::string_view message) const = 0;
+  // The most bytes the row writes for one byte of a text: escaped or quoted.
+  virtual std::size_t MostBytesPerTextByte() const = 0;
+  // True once an echoed column held bytes that are not UTF-8, which a JSON
+  // row writes as U+FFFD.
+  bool ReplacedBytes() const { return replaced_bytes_; }
+
+ protected:
+  mutable std::atomic<bool> replaced_bytes_ = false;
 };
 
 // JSON Lines: one compact JSON object per line, "\n" after each. Rows look
-// like (members in this order, "error" null or an object):
+// like (the echoed members first, then these in this order, "error" null or
+// an object):
 //   {"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1","discriminant":"0.25",
 //    "x1":"1","x2":"-0.5 + i * 0.866025403784439",...,"error":null}
 //   {"A":"1","B":"","C":"0","D":"0","p":"",...,"approx_x3":"",
@@ -58,16 +87,30 @@ class RowWriter {
 // '"', '\\' and the control characters escaped (\n, \t and the like where
 // JSON has a short form, \u001f otherwise), every other byte as it is. The
 // texts are UTF-8, as the reading of the input checked.
+// Echoed JSON members are copied as written, a coefficient written as a
+// number or null too; a CSV input's other columns become string members
+// named by its header, bytes that are not UTF-8 written as U+FFFD.
 class JsonLinesWriter final : public RowWriter {
  public:
-  void Begin(std::string&, char) override {}
-  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
+  void Begin(std::string&, char, const std::vector<std::string>& other_columns) override;
+  void Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
+              const Failure* failure) const override;
   void Rejected(std::string& out, std::string_view message) const override;
+  std::size_t MostBytesPerTextByte() const override { return 6; }  // \u001f
+
+ private:
+  // The row of an echo that is not plain, member by member.
+  void SolvedWithEcho(std::string& out, const Echo& echo, const FieldTexts& fields,
+                      const Failure* failure) const;
+
+  std::vector<std::string> member_names_;  // of a CSV input's other columns, as JSON
 };
 
 // CSV after RFC 4180, with the delimiter Begin was given (";" before) between
-// fields and CRLF after every row. The header is, with ";",
+// fields and CRLF after every row. The header is, with ";", a CSV input's
+// other columns, then
 // A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error
+// and each row holds those columns' texts as they were read.
 // A field holding the delimiter, '"', CR or LF is put in double quotes, its
 // quotes doubled (so "0,25" is quoted with ","); other fields are written as
 // they are. The error column is "Class: message" or empty, e.g.
@@ -78,9 +121,12 @@ class JsonLinesWriter final : public RowWriter {
 class CsvWriter final : public RowWriter {
  public:
   CsvWriter();
-  void Begin(std::string& out, char delimiter) override;
-  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override;
+  void Begin(std::string& out, char delimiter,
+             const std::vector<std::string>& other_columns) override;
+  void Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
+              const Failure* failure) const override;
   void Rejected(std::string& out, std::string_view message) const override;
+  std::size_t MostBytesPerTextByte() const override { return 2; }  // a doubled quote
 
  private:
   // Appends `prefix` (the program's own text, the guard or the error's
@@ -89,6 +135,7 @@ class CsvWriter final : public RowWriter {
   void UseDelimiter(char delimiter);
 
   char delimiter_ = ';';
+  std::size_t other_columns_ = 0;
   std::array<bool, 256> needs_quotes_{};  // the bytes that put a field in quotes
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/input.h"
+#include "batch/csv_record.h"
 #include "batch/pipeline.h"
 #include "batch/writers.h"
 #include "solver/decimal_separator.h"
@@ -12,35 +12,6 @@
 
 namespace cubic::batch {
 namespace {
-
-TEST(CsvRecordGoesOn, EndsOutsideQuotesOnly) {
-  struct Case {
-    std::vector<std::string> lines;
-    std::vector<bool> ends;
-    char delimiter = ';';
-  };
-  const Case cases[] = {
-      {{"1;2;3;4"}, {true}},
-      {{"\"1;2\";3"}, {true}},
-      {{"\"a", "b\";1"}, {false, true}},
-      {{"1;\"a\"\"", "\"\"b\"", "x"}, {false, true, true}},
-      {{"\"\"\"\"", "\""}, {true, false}},
-      {{"a\"b", "c"}, {true, true}},  // a stray quote opens nothing
-      {{"\"a\"x\"", "c"}, {true, true}},
-      {{";\"", "", ";"}, {false, false, false}},
-      // Only a quote right after the delimiter opens a field.
-      {{"1,\"a", "b\""}, {true, true}},
-      {{"1,\"a", "b\""}, {false, true}, ','},
-      {{"1\t\"a", "b\";\"", "c\""}, {false, true, true}, '\t'},
-  };
-  for (const Case& c : cases) {
-    bool inside_quotes = false;
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      inside_quotes = CsvRecordGoesOn(c.lines[i], inside_quotes, c.delimiter);
-      EXPECT_EQ(!inside_quotes, c.ends[i]) << c.lines[0] << " line " << i;
-    }
-  }
-}
 
 struct HeaderCase {
   const char* name;
@@ -53,10 +24,10 @@ struct HeaderCase {
 void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
 
 const HeaderCase kHeaders[] = {
-    {"AnyOrderOtherColumnsQuotes", "x;D;\"C\";B;y;A", kCsvDelimiters, {{5, 3, 2, 1}, 6, ';'}, ""},
-    {"Comma", "A,B,C,D", kCsvDelimiters, {{0, 1, 2, 3}, 4, ','}, ""},
-    {"Tab", "B\tA\tD\tC", kCsvDelimiters, {{1, 0, 3, 2}, 4, '\t'}, ""},
-    {"CommaInsideQuotes", "\"A,1\",A,B,C,D", kCsvDelimiters, {{1, 2, 3, 4}, 5, ','}, ""},
+    {"AnyOrderOtherColumnsQuotes", "x;D;\"C\";B;y;A", kCsvDelimiters, {';', 6, {5, 3, 2, 1}}, ""},
+    {"Comma", "A,B,C,D", kCsvDelimiters, {',', 4, {0, 1, 2, 3}}, ""},
+    {"Tab", "B\tA\tD\tC", kCsvDelimiters, {'\t', 4, {1, 0, 3, 2}}, ""},
+    {"CommaInsideQuotes", "\"A,1\",A,B,C,D", kCsvDelimiters, {',', 5, {1, 2, 3, 4}}, ""},
     {"TheDelimiterNamingMostTellsWhy",
      "A;B;C,D",
      kCsvDelimiters,
@@ -80,30 +51,31 @@ const HeaderCase kHeaders[] = {
      {},
      "malformed CSV header: quote inside an unquoted field at column 2"},
     {"NoneNamed",
-     "a,b;c\td",
+     "x,y;z\tw",
      kCsvDelimiters,
      {},
      "the CSV header names none of the columns A, B, C and D when split at \";\", \",\" or a "
-     "tab; it reads \"a,b;c\td\""},
+     "tab; split at \";\" it holds \"x,y\", \"z\tw\""},
     {"JsonForCsv",
      "{\"A\": \"1\"}",
      kCsvDelimiters,
      {},
      "the CSV header names none of the columns A, B, C and D when split at \";\", \",\" or a "
-     "tab; it reads \"{\"A\": \"1\"}\""},
+     "tab; split at \";\" it holds \"{\"A\": \"1\"}\""},
     {"NoneNamedWithTheGivenDelimiter",
      "A;B;C;D",
      ",",
      {},
-     "the CSV header names none of the columns A, B, C and D when split at \",\"; it reads "
+     "the CSV header names none of the columns A, B, C and D; split at \",\" it holds "
      "\"A;B;C;D\""},
-    // Cut short before a whole character: the "й" (2 bytes) at bytes 59-60.
+    // Fields are shown split and cut short, before a whole character: the
+    // "й" (2 bytes) at bytes 24-25.
     {"LongHeaderCut",
-     std::string(59, 'x') + "\xD0\xB9" + "yz",
+     std::string(23, 'x') + "\xD0\xB9" + "yz;1;2;3;4;5;6;7;8;9",
      ";",
      {},
-     "the CSV header names none of the columns A, B, C and D when split at \";\"; it reads \"" +
-         std::string(59, 'x') + "...\""},
+     "the CSV header names none of the columns A, B, C and D; split at \";\" it holds \"" +
+         std::string(23, 'x') + "...\", \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\", ..."},
 };
 
 class CsvHeaderTest : public ::testing::TestWithParam<HeaderCase> {};
@@ -120,6 +92,25 @@ TEST_P(CsvHeaderTest, FindsTheDelimiterAndTheColumnsOrSaysWhy) {
   EXPECT_EQ(layout.delimiter, c.layout.delimiter);
 }
 
+// The columns the tool does not read come back in the rows, in the header's
+// order with their names as written, but those named like a result.
+TEST(CsvHeader, KeepsTheOtherColumnsButTheResults) {
+  CsvLayout layout;
+  std::string why;
+  ASSERT_TRUE(ReadCsvHeader(";id;A;X1;B;\" note \";C;error;D;P", ";", layout, why)) << why;
+  EXPECT_EQ(layout.others, (std::vector<std::size_t>{0, 1, 5}));
+  EXPECT_EQ(layout.other_names, (std::vector<std::string>{"", "id", " note "}));
+}
+
+TEST(CsvHeader, ExcelsDelimiterLine) {
+  EXPECT_EQ(DelimiterLine("sep=;"), ';');
+  EXPECT_EQ(DelimiterLine("SEP=,"), ',');
+  EXPECT_EQ(DelimiterLine("sep=\t"), '\t');
+  EXPECT_EQ(DelimiterLine("sep=:"), 0);
+  EXPECT_EQ(DelimiterLine("sep=;;"), 0);
+  EXPECT_EQ(DelimiterLine("A;B;C;D"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Headers, CsvHeaderTest, ::testing::ValuesIn(kHeaders),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -127,34 +118,44 @@ struct RecordCase {
   const char* name;
   std::string record;
   CoefficientTexts texts;  // A, B, C, D; or the reason in texts[0] when refused
-  bool read;
+  CsvRead read;
   char delimiter = ';';
+  std::string other = {};  // the text of the column "x"
 };
 
 void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
 
 const RecordCase kRecords[] = {
-    {"Plain", "2;1;note;4;3", {"1", "2", "3", "4"}, true},
-    {"Empty", ";;;;", {"", "", "", ""}, true},
-    {"Quoted", "\"2\";\"1;5\";\"\";\"a\"\"b\";\"x\r\ny\"", {"1;5", "2", "x\r\ny", "a\"b"}, true},
-    {"SpacesKept", " 2 ;1;;4 ;3", {"1", " 2 ", "3", "4 "}, true},
+    {"Plain", "2;1;note;4;3", {"1", "2", "3", "4"}, CsvRead::kEquation, ';', "note"},
+    {"Empty", ";;;;", {}, CsvRead::kBlank},
+    {"EmptyAndBlankOfAnyCount", " ;\t;\"\";;;", {}, CsvRead::kBlank},
+    {"CoefficientsEmpty", ";;x;;", {"", "", "", ""}, CsvRead::kEquation, ';', "x"},
+    {"OtherColumnsMayHoldAnyBytes",
+     std::string("2;1;\xCF\xF0\0;4;3", 11),
+     {"1", "2", "3", "4"},
+     CsvRead::kEquation,
+     ';',
+     std::string("\xCF\xF0\0", 3)},
+    {"ACoefficientMayNot", "2;\xCF\xF0;x;4;3", {"invalid UTF-8 at column 3"}, CsvRead::kFault},
+    {"Quoted", "\"2\";\"1;5\";\"\";\"a\"\"b\";\"x\r\ny\"", {"1;5", "2", "x\r\ny", "a\"b"}, CsvRead::kEquation},
+    {"SpacesKept", " 2 ;1;;4 ;3", {"1", " 2 ", "3", "4 "}, CsvRead::kEquation},
     {"GuardedTextsReadBack",
      "'+3+4;\"'=HYPERLINK(\"\"x\"\")\";;'-5;'@SUM(1,2)",
      {"=HYPERLINK(\"x\")", "+3+4", "@SUM(1,2)", "'-5"},
-     true},
-    {"CommaDelimited", "\"2,5\",1,x;y,\"4\",3", {"1", "2,5", "3", "4"}, true, ','},
-    {"TabDelimited", "2\t1\t\"a\tb\"\t\" 4\"\t3;5", {"1", "2", "3;5", " 4"}, true, '\t'},
-    {"TooFewFields", "2;1;3;4", {"4 fields where the header has 5"}, false},
-    {"TooManyFields", "2;1;3;4;5;6", {"6 fields where the header has 5"}, false},
-    {"OneField", "2", {"1 field where the header has 5"}, false},
-    {"SemicolonsInACommaRecord", "2;1;3;4;5", {"1 field where the header has 5"}, false, ','},
-    {"StrayQuote", "2;1\";3;4;5", {"quote inside an unquoted field at column 4"}, false},
+     CsvRead::kEquation},
+    {"CommaDelimited", "\"2,5\",1,x;y,\"4\",3", {"1", "2,5", "3", "4"}, CsvRead::kEquation, ',', "x;y"},
+    {"TabDelimited", "2\t1\t\"a\tb\"\t\" 4\"\t3;5", {"1", "2", "3;5", " 4"}, CsvRead::kEquation, '\t', "a\tb"},
+    {"TooFewFields", "2;1;3;4", {"4 fields where the header has 5"}, CsvRead::kFault},
+    {"TooManyFields", "2;1;3;4;5;6", {"6 fields where the header has 5"}, CsvRead::kFault},
+    {"OneField", "2", {"1 field where the header has 5"}, CsvRead::kFault},
+    {"SemicolonsInACommaRecord", "2;1;3;4;5", {"1 field where the header has 5"}, CsvRead::kFault, ','},
+    {"StrayQuote", "2;1\";3;4;5", {"quote inside an unquoted field at column 4"}, CsvRead::kFault},
     {"FirstFaultOfTwo",
      "2;1\";3;\"4\"x;5;6",
      {"quote inside an unquoted field at column 4"},
-     false},
-    {"TextAfterQuotes", "2;\"1\"x;3;4;5", {"text after a closing quote at column 6"}, false},
-    {"UnclosedQuotes", "2;1;3;4;\"5", {"quoted field from column 9 not closed"}, false},
+     CsvRead::kFault},
+    {"TextAfterQuotes", "2;\"1\"x;3;4;5", {"text after a closing quote at column 6"}, CsvRead::kFault},
+    {"UnclosedQuotes", "2;1;3;4;\"5", {"quoted field from column 9 not closed"}, CsvRead::kFault},
 };
 
 class CsvRecordTest : public ::testing::TestWithParam<RecordCase> {};
@@ -163,13 +164,14 @@ TEST_P(CsvRecordTest, ReadsTheCoefficientsOrSaysWhy) {
   SetLocaleDecimalSeparator(",");
   const RecordCase& c = GetParam();
   // The header "B;A;x;D;C": five fields.
-  const CsvLayout layout = {{1, 0, 4, 3}, 5, c.delimiter};
-  CoefficientTexts texts;
+  const CsvLayout layout = {c.delimiter, 5, {1, 0, 4, 3}, {2}, {"x"}};
+  CsvEquation equation;
   std::string why;
-  ASSERT_EQ(ReadCsvEquation(c.record, layout, texts, why), c.read) << why;
-  if (c.read) {
-    EXPECT_EQ(texts, c.texts);
-  } else {
+  ASSERT_EQ(ReadCsvEquation(c.record, layout, equation, why), c.read) << why;
+  if (c.read == CsvRead::kEquation) {
+    EXPECT_EQ(equation.texts, c.texts);
+    EXPECT_EQ(equation.others, std::vector<std::string>{c.other});
+  } else if (c.read == CsvRead::kFault) {
     EXPECT_EQ(why, c.texts[0]);
   }
 }
@@ -207,7 +209,7 @@ std::string Solve(const std::string& input, Format input_format, Format format,
   settings.input_format = input_format;
   settings.jobs = jobs;
   settings.delimiter = delimiter;
-  const std::size_t count = RunBatch(source, output, *writer, settings);
+  const std::size_t count = RunBatch(source, output, *writer, settings).rejected;
   if (rejected != nullptr) *rejected = count;
   return output.Text();
 }
@@ -290,11 +292,19 @@ TEST(CsvInput, TheHeaderSetsTheDelimiterOfTheOutput) {
        "A,B,C,D,p,q,discriminant,x1,x2,x3,approx_x1,approx_x2,approx_x3,error\r\n"
        "1,0,0,-1,0,-1,\"0,25\",1,"},
       {"x\tA\tB\tC\tD\n\t1\t0\t0\t-1\n", Format::kCsv, std::nullopt,
-       "A\tB\tC\tD\tp\tq\tdiscriminant\t"},
+       "x\tA\tB\tC\tD\tp\tq\tdiscriminant\t"},
       {"A\tB\tC\tD\n1\t0\t0\t-1\n", Format::kCsv, std::nullopt, "A\tB\tC\tD\tp\tq\t"},
-      // A quoted name that holds a line end: the header goes on.
+      // A quoted name that holds a line end: the header goes on, with any
+      // delimiter.
       {"\"two\nlines\";A;B;C;D\nx;1;0;0;-1\n", Format::kCsv, std::nullopt,
-       "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n" + row},
+       "\"two\nlines\";A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n"
+       "x;" + row},
+      {"\"two\nlines\",A,B,C,D\nx,1,0,0,-1\n", Format::kCsv, std::nullopt,
+       "\"two\nlines\",A,B,C,D,p,"},
+      {"A\t\"two\nlines\"\tB\tC\tD\n1\tx\t0\t0\t-1\n", Format::kCsv, std::nullopt,
+       "\"two\nlines\"\tA\tB\tC\tD\tp\t"},
+      // Excel's line that names the delimiter, and names in any case.
+      {"sep=,\na,b,c,d\n1,0,0,-1\n", Format::kCsv, std::nullopt, "A,B,C,D,p,q,"},
       {"A,B,C,D\n1,0,0,-1\n", Format::kCsv, ',', "A,B,C,D,p,"},
       {R"({"A": "1", "B": "0", "C": "0", "D": "-1"})", Format::kJsonLines, '\t', "A\tB\tC\tD\tp\t"},
       {R"({"A": "1", "B": "0", "C": "0", "D": "-1"})", Format::kJsonLines, std::nullopt,
@@ -323,10 +333,10 @@ TEST(CsvInput, MalformedRecordsAreInputErrorsOfTheirLine) {
   const std::string rows = Solve(input, Format::kCsv, Format::kJsonLines, 1, &rejected);
   EXPECT_EQ(rejected, 5u);
   const std::vector<std::string> expected_starts = {
-      R"({"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1",)",
+      R"({"note":"x","A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1",)",
       R"({"error":{"class":"InputError","message":"line 5: quote inside an unquoted field at column 4"}})",
       R"({"error":{"class":"InputError","message":"line 6: 4 fields where the header has 5"}})",
-      R"({"A":"1","B":"0","C":"0","D":"-1","p":"0",)",
+      R"({"note":"two\r\nlines","A":"1","B":"0","C":"0","D":"-1","p":"0",)",
       R"({"error":{"class":"InputError","message":"line 9: invalid UTF-8 at column 5"}})",
       R"({"error":{"class":"InputError","message":"line 10: NUL byte at column 7"}})",
       R"({"error":{"class":"InputError","message":"line 11: quoted field from column 9 not closed"}})",

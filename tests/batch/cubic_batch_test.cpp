@@ -61,7 +61,7 @@ const StatusCase kStatusCases[] = {
      1,
      R"({"error":{"class":"InputError","message":"line 1: )",
      ""},
-    {"StandardInputAsDash", {"--format", "csv", "-"}, kCubeRootsOfOne, 0, "A;B;C;D;p;q;", ""},
+    {"StandardInputAsDash", {"--format", "csv", "--separator", ".", "-"}, kCubeRootsOfOne, 0, "A,B,C,D,p,q,", ""},
     {"Help", {"--help"}, "", 0, "Usage: cubic-batch [OPTION]... [FILE]\n", ""},
     {"Version", {"--version"}, "", 0, "cubic-batch " CUBIC_VERSION "\n", ""},
     // A usage error: status 2, the message, nothing on standard output (the
@@ -97,8 +97,8 @@ const StatusCase kStatusCases[] = {
      "A;B;C;D\n1;0;0;-1\n",
      2,
      "",
-     "cubic-batch: line 1: the CSV header names none of the columns A, B, C and D when split "
-     "at \",\"; it reads \"A;B;C;D\"\n"},
+     "cubic-batch: line 1: the CSV header names none of the columns A, B, C and D; split at "
+     "\",\" it holds \"A;B;C;D\"\n"},
     {"ProgressForcedOnAShortRun", {"--progress", "--jobs", "2"}, kCubeRootsOfOne, 0, "{", ""},
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "batch/input.h"
+#include "batch/record_reader.h"
 #include "batch/pipeline.h"
 #include "solver/decimal_separator.h"
 #include "tests/batch/run_tool.h"
@@ -37,8 +37,7 @@ const HostileLine kHostileLines[] = {
     {"NulBytesOnly", std::string(64, '\0'), Expect::kRejected, "NUL byte at column 1"},
     {"NulAfterTheObject", std::string("{\"A\": \"1\"}\0", 11), Expect::kRejected,
      "NUL byte at column 11"},
-    {"NumbersForTexts", R"({"A": 1, "B": 0, "C": 0, "D": -1})", Expect::kRejected,
-     "member \"A\" is a number, not a string"},
+    {"NumbersForTexts", R"({"A": 1, "B": 0, "C": 0, "D": -1})", Expect::kSolved, ""},
     {"DeeplyNestedArray", std::string(10'000'000, '['), Expect::kRejected,
      "expected a JSON object, found an array"},
     {"DeeplyNestedInsideTheObject", "{\"x\": " + std::string(10'000'000, '['), Expect::kRejected,
@@ -47,21 +46,19 @@ const HostileLine kHostileLines[] = {
      "invalid JSON at column 1: expected a JSON object, found 'x'"},
     {"TenMegabyteText", "{\"A\": \"" + k10MB + "\"}", Expect::kSolved, "EConvertError"},
     {"TenMegabytesOfSpaces", std::string(10'000'000, ' '), Expect::kSkipped, ""},
-    {"LongerThanTheLimit", std::string(kMaxLineBytes + 1, ' '), Expect::kRejected,
+    {"LongerThanTheLimit", std::string(kMaxRecordBytes + 1, ' '), Expect::kRejected,
      "longer than 16777216 bytes"},
     {"CarriageReturns", "\r\r", Expect::kRejected, "invalid JSON at column"},
     {"EndOfFileCharacter", "\x1A", Expect::kRejected, "invalid JSON at column 1"},
     {"FormFeed", "\f", Expect::kRejected, "invalid JSON at column 1"},
-    // Other members are ignored, also when their numbers exceed the double
-    // range; where a coefficient's text belongs a number of any size is
-    // refused.
+    // Other members are copied as written, also when their numbers exceed
+    // the double range; a coefficient's number is read as its text is.
     {"HugeNumberInAnIgnoredMember", "{\"n\": 1" + std::string(100000, '0') + ", \"A\": \"1\"}",
      Expect::kSolved, "EConvertError"},
     {"HugeNumbersDeepInIgnoredMembers",
      R"({"n": [1e999, {"m": -2E+400}], "A": "1", "B": "0", "C": "0", "D": "0", "o": 1e999})",
      Expect::kSolved, ""},
-    {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kRejected,
-     "member \"A\" is a number, not a string"},
+    {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kSolved, "EOverflow"},
     {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "expected a JSON object, found a number"},
     {"HugeNumberWithAFractionInAnIgnoredMember", R"({"n": 1.5e999, "A": "1"})", Expect::kSolved,
      "EConvertError"},
@@ -95,7 +92,9 @@ std::vector<Row> ReadRows(const std::string& output) {
       const std::size_t colon = message.find(": ");
       rows.push_back({true, message.substr(0, colon), message.substr(colon + 2)});
     } else {
-      rows.push_back({false, row["D"], error.is_null() ? "" : std::string(error["class"])});
+      const auto& d = row["D"];
+      rows.push_back({false, d.is_string() ? std::string(d) : d.dump(),
+                      error.is_null() ? "" : std::string(error["class"])});
     }
   }
   return rows;
@@ -171,7 +170,7 @@ TEST(HostileInput, CarriageReturnsAloneGetAHint) {
   StringSource source(Marked(1) + "\r" + Marked(2) + "\r" + Marked(3) + "\r");
   StringSink output;
   const auto writer = MakeRowWriter(Format::kJsonLines);
-  EXPECT_EQ(RunBatch(source, output, *writer), 1u);
+  EXPECT_EQ(RunBatch(source, output, *writer).rejected, 1u);
   const std::vector<Row> rows = ReadRows(output.Text());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].marker, "line 1");
@@ -209,7 +208,7 @@ TEST(HostileInput, TenMegabyteTextIsEchoedAndQuoted) {
   StringSource source("{\"A\": \"1\", \"B\": \"" + k10MB + "\"}");
   StringSink output;
   const auto writer = MakeRowWriter(Format::kJsonLines);
-  EXPECT_EQ(RunBatch(source, output, *writer), 0u);
+  EXPECT_EQ(RunBatch(source, output, *writer).rejected, 0u);
   const auto row = nlohmann::json::parse(output.Text());
   EXPECT_EQ(row["B"], k10MB);
   EXPECT_EQ(row["error"]["message"], "'" + k10MB + "' is not a valid floating point value");
@@ -253,7 +252,7 @@ TEST(HostileInput, TheProgramGoesOnAfterBadLinesAndFailsAtTheEnd) {
   const std::string input = "\xEF\xBB\xBF" + Marked(1) + "\r\n" + std::string("\0\0\0\r\n", 5) +
                             "\xC3\x28\r\n" + std::string(200'000, '[') + "\r\n" + Marked(5) +
                             "\r\n" +
-                            R"({"A": 1})"
+                            R"({"A": true})"
                             "\r\n" +
                             Marked(7);
   const testing::ToolRun run = testing::RunCubicBatch({"--separator", "."}, input);

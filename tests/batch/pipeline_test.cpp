@@ -63,8 +63,9 @@ const RunCase kRunCases[] = {
      "0;1;-3;2;;;;2;1;;;;;\r\n"
      "1;;0;0;;;;;;;;;;EConvertError: '' is not a valid floating point value\r\n",
      0},
+    // Without a CSV input, the delimiter that spreadsheets pair with ".".
     {"CsvOfNothingIsTheHeader", '.', Format::kCsv, "",
-     "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n", 0},
+     "A,B,C,D,p,q,discriminant,x1,x2,x3,approx_x1,approx_x2,approx_x3,error\r\n", 0},
     {"TextOfTheOtherSeparatorFails", ',', Format::kJsonLines,
      R"({"A": "1.5"})"
      "\n",
@@ -82,7 +83,7 @@ const RunCase kRunCases[] = {
      "\n",
      0},
     {"InputErrorsCarryTheirLineNumbers", '.', Format::kJsonLines,
-     "\n" + kQuadratic + "\n  \n[1]\n\t\r\n{\"A\": 1}\n{\"A\": \"1\"",
+     "\n" + kQuadratic + "\n  \n[1]\n\t\r\n{\"A\": true}\n{\"A\": \"1\"",
      R"({"A":"0","B":"1","C":"-3","D":"2","p":"","q":"","discriminant":"","x1":"2","x2":"1",)"
      R"("x3":"","approx_x1":"","approx_x2":"","approx_x3":"","error":null})"
      "\n"
@@ -93,7 +94,7 @@ const RunCase kRunCases[] = {
      R"({"error":{"class":"InputError","message":"line 7: invalid JSON at column 10: expected ',' or '}', found the end of the line"}})"
      "\n",
      3},
-    {"InputErrorsInCsv", '.', Format::kCsv, "{\"A\": 1}\n",
+    {"InputErrorsInCsv", ',', Format::kCsv, "{\"A\": true}\n",
      "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n"
      ";;;;;;;;;;;;;\"InputError: line 1: member \"\"A\"\" is a number, not a string\"\r\n",
      1},
@@ -107,7 +108,7 @@ TEST_P(RunBatchTest, WritesTheRows) {
   StringSource input(c.input);
   StringSink output;
   const auto writer = MakeRowWriter(c.format);
-  EXPECT_EQ(RunBatch(input, output, *writer), c.rejected);
+  EXPECT_EQ(RunBatch(input, output, *writer).rejected, c.rejected);
   EXPECT_EQ(output.Text(), c.output);
 }
 
@@ -182,6 +183,52 @@ TEST_P(PipeTest, WritesEveryFinishedRowBeforeReadingOn) {
 INSTANTIATE_TEST_SUITE_P(Pipes, PipeTest, ::testing::ValuesIn(kPipeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hands out as many bytes as asked, on an input that would wait before
+// every read, and notes at each read how many lines `output` holds and how
+// many whole lines were handed out.
+class FullReadSource final : public ByteSource {
+ public:
+  FullReadSource(std::string bytes, const StringSink& output)
+      : bytes_(std::move(bytes)), output_(output) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::string& out = output_.Text();
+    const std::string_view given = std::string_view(bytes_).substr(0, offset_);
+    written_.push_back(std::count(out.begin(), out.end(), '\n'));
+    handed_.push_back(std::count(given.begin(), given.end(), '\n'));
+    const std::size_t count = bytes_.copy(buffer, size, offset_);
+    offset_ += count;
+    return count;
+  }
+  bool WouldWait() const override { return true; }
+
+  std::vector<std::size_t> written_;
+  std::vector<std::size_t> handed_;
+
+ private:
+  std::string bytes_;
+  const StringSink& output_;
+  std::size_t offset_ = 0;
+};
+
+// A read that fills all the room asked is no sign that the next will not
+// wait: before each, every row of the lines read so far is out.
+TEST(RunBatch, WritesEveryFinishedRowBeforeAReadOfAnyLength) {
+  SetLocaleDecimalSeparator(".");
+  std::string input;
+  for (int i = 0; i < 6000; ++i) input += kQuadratic + "\n";
+  for (const std::size_t jobs : {1, 2, 3}) {
+    StringSink output;
+    FullReadSource source(input, output);
+    JsonLinesWriter writer;
+    RunSettings settings;
+    settings.jobs = jobs;
+    RunBatch(source, output, writer, settings);
+    EXPECT_GT(source.written_.size(), 3u);
+    EXPECT_EQ(source.written_, source.handed_) << jobs << " jobs";
+  }
+}
+
 // Lines of every kind, many blocks' worth: the rows, their order and the
 // count of input errors are the same on any number of threads, however the
 // input arrives.
@@ -215,7 +262,7 @@ TEST(RunBatch, SameRowsOnAnyNumberOfThreads) {
         StringSink output;
         RunSettings settings;
         settings.jobs = jobs;
-        const std::size_t rejected = RunBatch(source, output, *writer, settings);
+        const std::size_t rejected = RunBatch(source, output, *writer, settings).rejected;
         if (expected.empty()) {
           expected = output.Text();
           expected_rejected = rejected;
@@ -252,19 +299,23 @@ class FailingSource final : public ByteSource {
   std::size_t left_;
 };
 
-// Takes `size` bytes, then fails as a full disk does; or, with
-// `close_fails`, fails at the end as a network file system can. Its storage
-// is taken beforehand, so that it allocates nothing while allocations fail.
+// Takes `size` bytes, then fails as a full disk does, or runs out of
+// memory; or, with `close_fails`, fails at the end as a network file system
+// can. Its storage is taken beforehand, so that it allocates nothing while
+// allocations fail.
 class FailingSink final : public ByteSink {
  public:
-  FailingSink(std::size_t size, bool close_fails) : size_(size), close_fails_(close_fails) {
+  FailingSink(std::size_t size, bool close_fails, bool out_of_memory)
+      : size_(size), close_fails_(close_fails), out_of_memory_(out_of_memory) {
     text_.reserve(64 * 1024 * 1024);
   }
 
   void Write(std::string_view bytes) override {
     const std::size_t room = size_ - std::min(size_, text_.size());
     text_ += bytes.substr(0, room);
-    if (bytes.size() > room) throw IoError("cannot write the output: No space left on device");
+    if (bytes.size() <= room) return;
+    if (out_of_memory_) throw std::bad_alloc();
+    throw IoError("cannot write the output: No space left on device");
   }
   void Close() override {
     if (close_fails_) throw IoError("cannot write the output: Input/output error");
@@ -275,21 +326,26 @@ class FailingSink final : public ByteSink {
   std::string text_;
   std::size_t size_;
   bool close_fails_;
+  bool out_of_memory_;
 };
 
 // Answers as the JSON Lines writer does, but throws at a D of "fail" (a
 // fault in answering) and runs out of memory at a D of "no memory".
 class FailingWriter final : public RowWriter {
  public:
-  void Begin(std::string& out, char delimiter) override { writer_.Begin(out, delimiter); }
-  void Solved(std::string& out, const FieldTexts& fields, const Failure* failure) const override {
+  void Begin(std::string& out, char delimiter, const std::vector<std::string>& others) override {
+    writer_.Begin(out, delimiter, others);
+  }
+  void Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
+              const Failure* failure) const override {
     if (fields.View(Field::kD) == "fail") throw std::runtime_error("the writer failed");
     if (fields.View(Field::kD) == "no memory") throw std::bad_alloc();
-    writer_.Solved(out, fields, failure);
+    writer_.Solved(out, echo, fields, failure);
   }
   void Rejected(std::string& out, std::string_view message) const override {
     writer_.Rejected(out, message);
   }
+  std::size_t MostBytesPerTextByte() const override { return writer_.MostBytesPerTextByte(); }
 
  private:
   JsonLinesWriter writer_;
@@ -312,6 +368,7 @@ struct FailureCase {
   const char* message;          // what the run throws; empty: it ends
   const char* row;              // a row the output must hold
   bool close_fails = false;     // the sink fails when it is closed
+  bool write_out_of_memory = false;  // the sink's failure is memory running short
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -329,6 +386,10 @@ const FailureCase kFailureCases[] = {
      ""},
     {"CloseFails", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "2", "cannot write the output", "",
      true},
+    // Memory that runs short while rows are written ends the run: it is no
+    // record's, and no row after it may go out.
+    {"WriteRunsOutOfMemory", kNoLimit, 1'000'001, kNoLimit, kNoLimit, "2", "std::bad_alloc", "",
+     false, true},
     {"AnsweringFails", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "fail", "the writer failed", ""},
     {"AnsweringRunsOutOfMemory", kNoLimit, kNoLimit, kNoLimit, kNoLimit, "no memory", "",
      "too long to hold in memory"},
@@ -359,7 +420,7 @@ struct FailureRun {
 
 FailureRun RunFailing(const FailureCase& c, std::size_t jobs) {
   FailingSource source(FailureInput(c.marked_d), c.read_bytes);
-  FailingSink sink(c.written_bytes, c.close_fails);
+  FailingSink sink(c.written_bytes, c.close_fails, c.write_out_of_memory);
   RunSettings settings;
   settings.jobs = jobs;
   FailureRun run;
@@ -413,6 +474,45 @@ TEST_P(FailureTest, EveryThreadCountWritesWhatOneThreadWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A record over the limit costs itself alone: its bytes are skipped with
+// its quotes followed, and the records after it are read as before.
+TEST(RunBatch, ARecordTooLongCostsOnlyItself) {
+  SetLocaleDecimalSeparator(".");
+  const std::string after = "1;0;0;-1\n\"1\";0;0;-1\n2;0;0;-2\n";
+  const std::string input = "A;B;C;D\n0;1;-3;2\n\"" + std::string(kMaxRecordBytes, 'x') +
+                            "\n\";\"\n;\n\";1;1\n" + after;
+  StringSource expected_input("A;B;C;D\n0;1;-3;2\n" + after);
+  StringSink expected;
+  CsvWriter expected_writer;
+  RunSettings csv;
+  csv.input_format = Format::kCsv;
+  RunBatch(expected_input, expected, expected_writer, csv);
+  const std::string header_and_first = expected.Text().substr(0, expected.Text().find("\r\n1;"));
+  const std::string rest = expected.Text().substr(header_and_first.size());
+  struct Case {
+    std::size_t jobs;
+    std::size_t failing_allocations;  // memory runs short for the long record
+    const char* why;
+  };
+  for (const Case c : {Case{1, kNoLimit, "longer than 16777216 bytes"},
+                       Case{2, kNoLimit, "longer than 16777216 bytes"},
+                       Case{1, 4 << 20, "too long to hold in memory"},
+                       Case{2, 4 << 20, "too long to hold in memory"}}) {
+    StringSource source(input);
+    FailingSink output(kNoLimit, false, false);
+    CsvWriter writer;
+    RunSettings settings = csv;
+    settings.jobs = c.jobs;
+    {
+      const testing::AllocationsFail failing(c.failing_allocations);
+      EXPECT_EQ(RunBatch(source, output, writer, settings).rejected, 1u);
+    }
+    EXPECT_EQ(output.Text(), header_and_first + "\r\n;;;;;;;;;;;;;InputError: line 3: " +
+                                 c.why + rest)
+        << c.jobs << " jobs";
+  }
+}
 
 }  // namespace
 }  // namespace cubic::batch

@@ -58,6 +58,9 @@ class PieceByPieceSource final : public ByteSource {
     return count;
   }
 
+  // Nothing more has arrived at any read: each may wait.
+  bool WouldWait() const override { return true; }
+
   // The size of the output at each read, the first read's first.
   const std::vector<std::size_t>& WrittenAtReads() const { return written_at_reads_; }
 

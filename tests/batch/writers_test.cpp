@@ -42,9 +42,9 @@ const Failure kEmptyB = {"EConvertError", "'' is not a valid floating point valu
 TEST(JsonLinesWriter, WritesEveryMemberInOrder) {
   JsonLinesWriter writer;
   std::string out;
-  writer.Begin(out, ';');
-  writer.Solved(out, CubeRootsOfOne(), nullptr);
-  writer.Solved(out, Coefficients("1", "", "0", "0"), &kEmptyB);
+  writer.Begin(out, ';', {});
+  writer.Solved(out, {}, CubeRootsOfOne(), nullptr);
+  writer.Solved(out, {}, Coefficients("1", "", "0", "0"), &kEmptyB);
   writer.Rejected(out, "line 3: member \"A\" is a number, not a string");
   EXPECT_EQ(
       out,
@@ -84,7 +84,7 @@ TEST(JsonLinesWriter, LinesAreWhatNlohmannWritesAndReadBack) {
     const FieldTexts fields = Coefficients(text, "2", text, "4");
     const Failure failure = {"EConvertError",
                              "'" + std::string(text) + "' is not a valid floating point value"};
-    writer.Solved(out, fields, &failure);
+    writer.Solved(out, {}, fields, &failure);
     writer.Rejected(out, text);
     ASSERT_EQ(out.back(), '\n');
     out.pop_back();
@@ -128,7 +128,7 @@ TEST(JsonLinesWriter, EscapesAtEveryPlaceOfEveryLength) {
         const FieldTexts fields = Coefficients("1", text, "\xC3\xA9" + text, text + "x");
         const Failure failure = {"EConvertError", "'" + text + "'"};
         std::string out = "before";
-        writer.Solved(out, fields, &failure);
+        writer.Solved(out, {}, fields, &failure);
         ASSERT_EQ(out, "before" + NlohmannRow(fields, &failure))
             << "length " << length << ", place " << place;
       }
@@ -142,16 +142,16 @@ TEST(JsonLinesWriter, LongTextsWithEscapes) {
   for (int i = 0; i < 30'000; ++i) text += i % 100 == 0 ? "\"\t" : "1.";
   const FieldTexts fields = Coefficients(text, text, "", "");
   std::string out;
-  JsonLinesWriter().Solved(out, fields, nullptr);
+  JsonLinesWriter().Solved(out, {}, fields, nullptr);
   EXPECT_EQ(out, NlohmannRow(fields, nullptr));
 }
 
 TEST(CsvWriter, WritesHeaderAndRows) {
   CsvWriter writer;
   std::string out;
-  writer.Begin(out, ';');
-  writer.Solved(out, CubeRootsOfOne(), nullptr);
-  writer.Solved(out, Coefficients("1", "", "0", "0"), &kEmptyB);
+  writer.Begin(out, ';', {});
+  writer.Solved(out, {}, CubeRootsOfOne(), nullptr);
+  writer.Solved(out, {}, Coefficients("1", "", "0", "0"), &kEmptyB);
   writer.Rejected(out, "line 3: invalid JSON at column 9: unexpected end of input; expected '}'");
   writer.Rejected(out, "line 4: member \"A\" is a number, not a string");
   EXPECT_EQ(out,
@@ -192,9 +192,9 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
   for (const auto& [delimiter, text, field] : kCsvFields) {
     CsvWriter writer;
     std::string header;
-    writer.Begin(header, delimiter);
+    writer.Begin(header, delimiter, {});
     std::string out;
-    writer.Solved(out, Coefficients(text, "", "", ""), nullptr);
+    writer.Solved(out, {}, Coefficients(text, "", "", ""), nullptr);
     EXPECT_EQ(out, std::string(field) + std::string(13, delimiter) + "\r\n") << "text: " << text;
   }
 }
@@ -205,8 +205,8 @@ TEST(CsvWriter, WritesTheDelimiterItBegan) {
   for (const char delimiter : {',', '\t'}) {
     CsvWriter writer;
     std::string out;
-    writer.Begin(out, delimiter);
-    writer.Solved(out, CubeRootsOfOne(), nullptr);
+    writer.Begin(out, delimiter, {});
+    writer.Solved(out, {}, CubeRootsOfOne(), nullptr);
     writer.Rejected(out, "line 2: 4 fields where the header has 5");
     std::string expected =
         "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n"

@@ -56,7 +56,7 @@ std::string Run(const std::string& input, std::size_t chunk, batch::Format forma
   const auto writer = batch::MakeRowWriter(format);
   batch::RunSettings settings;
   settings.jobs = jobs;
-  const std::size_t count = batch::RunBatch(source, output, *writer, settings);
+  const std::size_t count = batch::RunBatch(source, output, *writer, settings).rejected;
   if (rejected) *rejected = count;
   return output.Text();
 }

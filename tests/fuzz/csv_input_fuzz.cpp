@@ -42,7 +42,7 @@ Result Run(const std::string& input, const Way& way) {
   settings.delimiter = way.delimiter;
   Result result;
   try {
-    result.rejected = batch::RunBatch(source, output, *writer, settings);
+    result.rejected = batch::RunBatch(source, output, *writer, settings).rejected;
   } catch (const batch::IoError& error) {
     result.refusal = error.what();
   }

@@ -90,7 +90,7 @@ void CheckRow(const batch::CoefficientTexts& texts, const std::string& shown) {
   reference[std::string(batch::kErrorColumn)] = {{"class", failure.class_name},
                                                  {"message", failure.message}};
   std::string row;
-  batch::JsonLinesWriter().Solved(row, fields, &failure);
+  batch::JsonLinesWriter().Solved(row, {}, fields, &failure);
   Check(row == reference.dump() + "\n", "a row that is not nlohmann's", shown + " -> " + row);
 }
 
