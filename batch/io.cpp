@@ -38,6 +38,7 @@ class FileSource final : public ByteSource {
   }
 
   std::uint64_t KnownSize() const override { return size_; }
+  bool WouldWait() const override { return ReadWouldWait(fd_); }
 
  private:
   int fd_;

@@ -28,6 +28,10 @@ class ByteSource {
   // The number of bytes the input holds when that is known beforehand (a
   // regular file), else 0.
   virtual std::uint64_t KnownSize() const { return 0; }
+  // True when the next Read may wait because no byte has arrived yet (a
+  // pipe or a terminal, not at its end), so that what is done can go out
+  // first.
+  virtual bool WouldWait() const { return false; }
 };
 
 class ByteSink {
