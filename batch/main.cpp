@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/encoding.h"
 #include "batch/options.h"
 #include "batch/pipeline.h"
 #include "batch/system.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
       cubic::ReadUserDecimalSeparator();
     }
     ShareOneHeapUnderAddressLimit();
-    const auto input = OpenInput(options->input);
+    const auto file = OpenInput(options->input);
+    DecodingSource input(*file, options->encoding);
     const auto writer = MakeRowWriter(options->format);
     RunSettings settings;
     settings.input_format = ChosenInputFormat(*options);
@@ -66,9 +68,9 @@ int main(int argc, char** argv) {
     const std::size_t processors = AvailableProcessors();
     settings.jobs = options->jobs > 0 ? std::min(options->jobs, processors) : processors;
     std::unique_ptr<Progress> progress;
-    if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input->KnownSize());
+    if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input.KnownSize());
     settings.progress = progress.get();
-    return RunBatch(*input, *output, *writer, settings) == 0 ? 0 : 1;
+    return RunBatch(input, *output, *writer, settings) == 0 ? 0 : 1;
   } catch (const std::bad_alloc&) {
     std::cerr << "cubic-batch: out of memory\n";
     return kFailureStatus;
