@@ -51,7 +51,19 @@ class ByteSink {
 // grows, without end. `path` is UTF-8.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output. Throws IoError when it is closed; Close closes it.
+// Standard output. Throws IoError when it is closed; Close closes it. On a
+// terminal, its bytes go through TerminalSink.
 std::unique_ptr<ByteSink> StandardOutput();
+
+// `terminal` written as `cat -v` shows control characters: each C0 control
+// character and DEL caret-escaped (ESC as "^[", DEL as "^?", 0x01 as "^A"),
+// but for LF, TAB and a CR right before an LF, so that no byte of the input
+// can control the terminal and rows still end their lines.
+std::unique_ptr<ByteSink> TerminalSink(std::unique_ptr<ByteSink> terminal);
+
+// `text` with its C0 control characters but TAB, and DEL, caret-escaped as
+// TerminalSink writes them, LF and CR included: a message on standard error,
+// which may quote the input, on one line. Other bytes, UTF-8 included, stay.
+std::string CaretEscaped(std::string_view text);
 
 }  // namespace cubic::batch

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/encoding.h"
+#include "batch/io.h"
 #include "batch/options.h"
 #include "batch/pipeline.h"
 #include "batch/system.h"
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::cerr << "cubic-batch: " << error << "\nTry 'cubic-batch --help' for more information.\n";
+    std::cerr << "cubic-batch: " << CaretEscaped(error)
+              << "\nTry 'cubic-batch --help' for more information.\n";
     return kFailureStatus;
   }
 
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
     std::cerr << "cubic-batch: out of memory\n";
     return kFailureStatus;
   } catch (const std::exception& failure) {
-    std::cerr << "cubic-batch: " << failure.what() << '\n';
+    std::cerr << "cubic-batch: " << CaretEscaped(failure.what()) << '\n';
     return kFailureStatus;
   }
 }
