@@ -14,6 +14,16 @@ namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// Appends `c`, caret-escaped when it is a C0 control character other than
+// TAB, or DEL: the letter 64 places on ("^[" for ESC), "^?" for DEL.
+void AppendShown(std::string& out, char c) {
+  if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
+    out += '^';
+    c ^= 0x40;
+  }
+  out += c;
+}
+
 class FileSource final : public ByteSource {
  public:
   FileSource(int fd, std::string name, bool owned)
@@ -38,6 +48,7 @@ class FileSource final : public ByteSource {
   }
 
   std::uint64_t KnownSize() const override { return size_; }
+  bool WouldWait() const override { return ReadWouldWait(fd_); }
 
  private:
   int fd_;
@@ -69,6 +80,38 @@ class FileSink final : public ByteSink {
   int fd_;
 };
 
+class CaretEscapingSink final : public ByteSink {
+ public:
+  explicit CaretEscapingSink(std::unique_ptr<ByteSink> terminal) : terminal_(std::move(terminal)) {}
+
+  void Write(std::string_view bytes) override {
+    std::string joined;  // a CR held back from the last write, and `bytes`
+    if (held_cr_) bytes = joined.append("\r").append(bytes);
+    // Whether a CR at the end comes before an LF is told by the next write.
+    held_cr_ = bytes.ends_with('\r');
+    if (held_cr_) bytes.remove_suffix(1);
+    std::string shown;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n' || bytes.substr(i, 2) == "\r\n") {
+        shown += bytes[i];
+      } else {
+        AppendShown(shown, bytes[i]);
+      }
+    }
+    terminal_->Write(shown);
+  }
+
+  void Close() override {
+    if (held_cr_) terminal_->Write("^M");
+    held_cr_ = false;
+    terminal_->Close();
+  }
+
+ private:
+  std::unique_ptr<ByteSink> terminal_;
+  bool held_cr_ = false;
+};
+
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
@@ -95,7 +138,19 @@ std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
 
 std::unique_ptr<ByteSink> StandardOutput() {
   CheckStandardOutputOpen();
-  return std::make_unique<FileSink>(InBinaryMode(STDOUT_FILENO));
+  auto file = std::make_unique<FileSink>(InBinaryMode(STDOUT_FILENO));
+  if (isatty(STDOUT_FILENO)) return TerminalSink(std::move(file));
+  return file;
+}
+
+std::unique_ptr<ByteSink> TerminalSink(std::unique_ptr<ByteSink> terminal) {
+  return std::make_unique<CaretEscapingSink>(std::move(terminal));
+}
+
+std::string CaretEscaped(std::string_view text) {
+  std::string shown;
+  for (const char c : text) AppendShown(shown, c);
+  return shown;
 }
 
 }  // namespace cubic::batch

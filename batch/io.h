@@ -28,7 +28,9 @@ class ByteSource {
   // The number of bytes the input holds when that is known beforehand (a
   // regular file), else 0.
   virtual std::uint64_t KnownSize() const { return 0; }
-  // True when the next Read may wait for bytes that have not arrived yet.
+  // True when the next Read may wait because no byte has arrived yet (a
+  // pipe or a terminal, not at its end), so that what is done can go out
+  // first.
   virtual bool WouldWait() const { return false; }
 };
 
@@ -49,7 +51,19 @@ class ByteSink {
 // grows, without end. `path` is UTF-8.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output. Throws IoError when it is closed; Close closes it.
+// Standard output. Throws IoError when it is closed; Close closes it. On a
+// terminal, its bytes go through TerminalSink.
 std::unique_ptr<ByteSink> StandardOutput();
+
+// `terminal` written as `cat -v` shows control characters: each C0 control
+// character and DEL caret-escaped (ESC as "^[", DEL as "^?", 0x01 as "^A"),
+// but for LF, TAB and a CR right before an LF, so that no byte of the input
+// can control the terminal and rows still end their lines.
+std::unique_ptr<ByteSink> TerminalSink(std::unique_ptr<ByteSink> terminal);
+
+// `text` with its C0 control characters but TAB, and DEL, caret-escaped as
+// TerminalSink writes them, LF and CR included: a message on standard error,
+// which may quote the input, on one line. Other bytes, UTF-8 included, stay.
+std::string CaretEscaped(std::string_view text);
 
 }  // namespace cubic::batch

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/encoding.h"
+#include "batch/io.h"
 #include "batch/options.h"
 #include "batch/pipeline.h"
 #include "batch/system.h"
@@ -35,7 +37,8 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::cerr << "cubic-batch: " << error << "\nTry 'cubic-batch --help' for more information.\n";
+    std::cerr << "cubic-batch: " << CaretEscaped(error)
+              << "\nTry 'cubic-batch --help' for more information.\n";
     return kFailureStatus;
   }
 
@@ -56,7 +59,8 @@ int main(int argc, char** argv) {
       cubic::ReadUserDecimalSeparator();
     }
     ShareOneHeapUnderAddressLimit();
-    const auto input = OpenInput(options->input);
+    const auto file = OpenInput(options->input);
+    DecodingSource input(*file, options->encoding);
     const auto writer = MakeRowWriter(options->format);
     RunSettings settings;
     settings.input_format = ChosenInputFormat(*options);
@@ -66,14 +70,27 @@ int main(int argc, char** argv) {
     const std::size_t processors = AvailableProcessors();
     settings.jobs = options->jobs > 0 ? std::min(options->jobs, processors) : processors;
     std::unique_ptr<Progress> progress;
-    if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input->KnownSize());
+    if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input.KnownSize());
     settings.progress = progress.get();
-    return RunBatch(*input, *output, *writer, settings).rejected == 0 ? 0 : 1;
+    const Counts counts = RunBatch(input, *output, *writer, settings);
+    if (counts.other_separator > 0) {
+      const char separator = cubic::LocaleDecimalSeparator();
+      std::cerr << "cubic-batch: " << counts.other_separator
+                << (counts.other_separator == 1 ? " row" : " rows")
+                << " did not convert with the decimal separator '" << separator
+                << "' but read as numbers with --separator " << (separator == ',' ? '.' : ',')
+                << '\n';
+    }
+    if (writer->ReplacedBytes()) {
+      std::cerr << "cubic-batch: bytes of the input that are not UTF-8 were written as U+FFFD; "
+                   "--encoding windows-1251 reads Windows-1251\n";
+    }
+    return counts.rejected == 0 ? 0 : 1;
   } catch (const std::bad_alloc&) {
     std::cerr << "cubic-batch: out of memory\n";
     return kFailureStatus;
   } catch (const std::exception& failure) {
-    std::cerr << "cubic-batch: " << failure.what() << '\n';
+    std::cerr << "cubic-batch: " << CaretEscaped(failure.what()) << '\n';
     return kFailureStatus;
   }
 }

@@ -31,6 +31,14 @@ std::string SeparatorProblem(const std::string& value) {
   return {};
 }
 
+std::optional<Encoding> EncodingNamed(std::string value) {
+  std::transform(value.begin(), value.end(), value.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (value == "utf-8") return Encoding::kUtf8;
+  if (value == "windows-1251" || value == "cp1251") return Encoding::kWindows1251;
+  return std::nullopt;
+}
+
 std::optional<Format> FormatNamed(const std::string& value) {
   if (value == "jsonl") return Format::kJsonLines;
   if (value == "csv") return Format::kCsv;
@@ -77,7 +85,7 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     if (name != "--separator" && name != "--delimiter" && name != "--format" &&
-        name != "--input-format" && name != "--jobs") {
+        name != "--input-format" && name != "--jobs" && name != "--encoding") {
       error = "unknown option '" + argument + "'";
       return std::nullopt;
     }
@@ -110,6 +118,13 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
         return std::nullopt;
       }
       options.jobs = jobs;
+    } else if (name == "--encoding") {
+      const auto encoding = EncodingNamed(value);
+      if (!encoding) {
+        error = "--encoding is utf-8 or windows-1251, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.encoding = *encoding;
     } else if (const auto format = FormatNamed(value)) {
       if (name == "--format") {
         options.format = *format;
@@ -144,6 +159,9 @@ writes one row per equation in input order.
   --format F          the output: jsonl (default) or csv
   --input-format F    the input: jsonl or csv (default: csv for a FILE
                       ending in ".csv", otherwise jsonl)
+  --encoding E        the encoding of an input without a byte-order mark:
+                      utf-8 (default) or windows-1251; the rows are UTF-8,
+                      and UTF-16 with its byte-order mark is always read
   --jobs N            solve on N threads, at most one per processor
                       (default: one per processor); the same output for any N
   --progress          show the progress on standard error

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/encoding.h"
+
 namespace cubic::batch {
 
 // The two formats cubic-batch reads and writes: JSON Lines (one object a
@@ -23,6 +25,7 @@ struct BatchOptions {
   std::optional<Format> input_format;  // none: from FILE's extension
   std::optional<char> separator;       // none: the user's locale decides
   std::optional<char> delimiter;       // none: a CSV input's header decides
+  Encoding encoding{};                 // kUtf8 unless named; a byte-order mark wins
   std::string input = "-";             // "-" is standard input
   std::size_t jobs = 0;                // 0: one per processor the process may use
   std::optional<bool> progress;        // none: shown when standard error is a terminal
@@ -30,14 +33,16 @@ struct BatchOptions {
 
 // Reads the arguments after the program name:
 //   [--separator C] [--delimiter C] [--format jsonl|csv] [--input-format jsonl|csv]
-//   [--jobs N] [--progress | --no-progress] [FILE], --help (-h), --version
+//   [--encoding utf-8|windows-1251] [--jobs N] [--progress | --no-progress]
+//   [FILE], --help (-h), --version
 // Options may come in any order, also as --separator=C and --format=csv;
 // "--" ends the options; "-" as FILE is standard input; a repeated option
 // counts the last time. Returns the options, or nothing with `error` set to
 // a one-line message for a usage error, e.g. "unknown option '--fromat'",
 // "--separator takes one ASCII character, not 'ab'", "--separator '1' could
 // be read as part of a number", "--delimiter is ';', ',' or a tab, not ':'",
-// "--format is jsonl or csv, not 'xml'",
+// "--format is jsonl or csv, not 'xml'", "--encoding is utf-8 or
+// windows-1251, not 'koi8-r'" (either name in any case, or cp1251),
 // "--jobs takes a number from 1 to 1024, not 'x'", "more than one FILE: 'a'
 // and 'b'". Reading stops at --help or --version: what follows them is not
 // looked at.

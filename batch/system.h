@@ -30,6 +30,10 @@ int OpenForReading(const std::string& path);
 // `fd`, set to pass its bytes unchanged.
 int InBinaryMode(int fd);
 
+// True when a read of `fd` may wait because nothing has arrived: a pipe or
+// a terminal with no byte ready and not at its end. False for a disk file.
+bool ReadWouldWait(int fd);
+
 // True when `fd` is the disk file standard output writes to, told by the
 // file's identity.
 bool IsStandardOutput(int fd);

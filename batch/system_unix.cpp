@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -40,6 +41,17 @@ std::size_t AvailableProcessors() {
 int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 int InBinaryMode(int fd) { return fd; }
+
+// A regular file is always ready; so is a pipe whose writer has gone
+// (POLLHUP), and a descriptor in error, which the read then reports.
+bool ReadWouldWait(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  int found = 0;
+  do {
+    found = poll(&ready, 1, 0);
+  } while (found < 0 && errno == EINTR);
+  return found == 0;
+}
 
 bool IsStandardOutput(int fd) {
   struct stat input {

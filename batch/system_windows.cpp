@@ -42,6 +42,22 @@ int InBinaryMode(int fd) {
   return fd;
 }
 
+// A pipe whose writer has gone fails PeekNamedPipe: the read ends. Whether
+// a console holds a line is not told without taking its events: it may wait.
+bool ReadWouldWait(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+      return false;
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available == 0;
+    }
+    default:
+      return true;
+  }
+}
+
 bool IsStandardOutput(int fd) {
   BY_HANDLE_FILE_INFORMATION input{}, output{};
   return IdentifyFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), input) &&

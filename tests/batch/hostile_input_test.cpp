@@ -179,24 +179,33 @@ TEST(HostileInput, CarriageReturnsAloneGetAHint) {
       << rows[0].detail;
 }
 
-// UTF-16 would give one baffling row per 0x0A byte; it is refused once, as a
-// whole, before any row. A NUL later in a UTF-8 input is that line's fault.
-TEST(HostileInput, Utf16InputIsRefusedAsAWhole) {
+// UTF-16 without its byte-order mark would give one baffling row per 0x0A
+// byte; it is refused once, as a whole, before any row. With the mark it is
+// read. A NUL later in a UTF-8 input is that line's fault.
+TEST(HostileInput, Utf16InputIsRefusedAsAWholeWithoutItsMark) {
   // {"A": "1"} and a line end, two bytes a character.
   constexpr char kUtf16Le[] = "{\0\"\0A\0\"\0:\0 \0\"\0001\0\"\0}\0\n\0";
   const std::string utf16_le(kUtf16Le, sizeof kUtf16Le - 1);
-  const std::string inputs[] = {"\xFF\xFE" + utf16_le, utf16_le,
-                                "\xFE\xFF" + std::string(1, '\0') + "{", std::string("\0{\0}", 4)};
-  for (const std::string& input : inputs) {
+  const std::pair<std::string, std::string> inputs[] = {{utf16_le, "LE"},
+                                                        {std::string("\0{\0}", 4), "BE"}};
+  for (const auto& [input, order] : inputs) {
     for (const Format format : {Format::kJsonLines, Format::kCsv}) {
       const testing::ToolRun run = testing::RunCubicBatch(
           {"--input-format", format == Format::kCsv ? "csv" : "jsonl", "--format", "csv"}, input);
       EXPECT_EQ(run.status, 2);
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err,
-                "cubic-batch: the input is UTF-16; cubic-batch reads UTF-8 only (convert it "
-                "first, e.g. with iconv -f UTF-16 -t UTF-8)\n");
+                "cubic-batch: the input is UTF-16 without a byte-order mark; convert it first, "
+                "e.g. with iconv -f UTF-16" +
+                    order + " -t UTF-8\n");
     }
+  }
+  for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+    std::string marked = mark + utf16_le;
+    if (mark == "\xFE\xFF") marked = mark + '\0' + utf16_le.substr(0, utf16_le.size() - 1);
+    const testing::ToolRun run = testing::RunCubicBatch({}, marked);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadRows(run.out).size(), 1u);
   }
   const testing::ToolRun later = testing::RunCubicBatch({}, Marked(1) + "\n" + utf16_le);
   EXPECT_EQ(later.status, 1);

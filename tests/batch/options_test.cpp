@@ -36,6 +36,11 @@ BatchOptions WithDelimiter(BatchOptions options, char delimiter) {
   return options;
 }
 
+BatchOptions WithEncoding(BatchOptions options, Encoding encoding) {
+  options.encoding = encoding;
+  return options;
+}
+
 BatchOptions Only(Action action) {
   BatchOptions options;
   options.action = action;
@@ -72,6 +77,15 @@ const OptionsCase kValidCases[] = {
     {"NoProgressLastCounts",
      {"--progress", "--jobs=1", "--no-progress", "--input-format", "jsonl"},
      With(Solve(Format::kJsonLines, std::nullopt, "-"), Format::kJsonLines, 1, false)},
+    {"Windows1251",
+     {"--encoding", "windows-1251", "in.csv"},
+     WithEncoding(Solve(Format::kJsonLines, std::nullopt, "in.csv"), Encoding::kWindows1251)},
+    {"EncodingInAnyCase",
+     {"--encoding=CP1251", "--encoding", "UTF-8"},
+     WithEncoding(Solve(Format::kJsonLines, std::nullopt, "-"), Encoding::kUtf8)},
+    {"Cp1251Alias",
+     {"--encoding=Windows-1251", "--encoding=cp1251"},
+     WithEncoding(Solve(Format::kJsonLines, std::nullopt, "-"), Encoding::kWindows1251)},
     {"Help", {"--help", "--bogus"}, Only(Action::kHelp)},
     {"ShortHelp", {"in.jsonl", "-h"}, Only(Action::kHelp)},
     {"Version", {"--version"}, Only(Action::kVersion)},
@@ -93,6 +107,7 @@ TEST_P(ValidOptionsTest, Reads) {
   EXPECT_EQ(options->input_format, c.options.input_format);
   EXPECT_EQ(options->jobs, c.options.jobs);
   EXPECT_EQ(options->progress, c.options.progress);
+  EXPECT_EQ(options->encoding, c.options.encoding);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ValidOptionsTest, ::testing::ValuesIn(kValidCases),
@@ -142,6 +157,13 @@ const UsageErrorCase kUsageErrors[] = {
     {"JobsZero", {"--jobs", "0"}, "--jobs takes a number from 1 to 1024, not '0'"},
     {"JobsNotANumber", {"--jobs=2x"}, "--jobs takes a number from 1 to 1024, not '2x'"},
     {"JobsTooMany", {"--jobs=1025"}, "--jobs takes a number from 1 to 1024, not '1025'"},
+    {"EncodingWithoutValue", {"--encoding"}, "--encoding needs a value"},
+    {"UnknownEncoding",
+     {"--encoding", "koi8-r"},
+     "--encoding is utf-8 or windows-1251, not 'koi8-r'"},
+    {"EncodingWithoutItsDash",
+     {"--encoding=utf8"},
+     "--encoding is utf-8 or windows-1251, not 'utf8'"},
     {"FormatInCapitals", {"--format=CSV"}, "--format is jsonl or csv, not 'CSV'"},
     {"TwoFiles", {"a.jsonl", "b.jsonl"}, "more than one FILE: 'a.jsonl' and 'b.jsonl'"},
 };
