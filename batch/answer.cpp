@@ -52,13 +52,13 @@ bool RecordAnswerer::Reject(const Record& record, std::string_view reason, std::
 
 bool RecordAnswerer::Decode(const Record& record) {
   if (format_ == Format::kJsonLines) {
-    return ReadEquationLine(record.text, coefficients_, why_);
+    return ReadEquationLine(record.text, equation_, why_);
   }
   if (const auto fault = FindTextFault(record.text)) {
     why_ = DescribeTextFault(*fault);
     return false;
   }
-  return ReadCsvEquation(record.text, layout_, coefficients_, why_);
+  return ReadCsvEquation(record.text, layout_, equation_.texts, why_);
 }
 
 bool RecordAnswerer::Answer(const Record& record, std::string& out) {
@@ -73,7 +73,7 @@ bool RecordAnswerer::Answer(const Record& record, std::string& out) {
     const bool hint = format_ == Format::kJsonLines;
     return Reject(record, hint ? WithLineEndHint(why_, record.text) : why_, out);
   }
-  const bool solved = SolveRow(coefficients_, fields_, failure_);
+  const bool solved = SolveRow(equation_.texts, fields_, failure_);
   writer_.Solved(out, fields_, solved ? nullptr : &failure_);
   return true;
 }

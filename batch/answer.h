@@ -29,7 +29,7 @@ class RecordAnswerer {
   Format format_;
   const CsvLayout& layout_;
   const RowWriter& writer_;
-  CoefficientTexts coefficients_;
+  LineEquation equation_;
   FieldTexts fields_;
   Failure failure_;
   std::string why_;

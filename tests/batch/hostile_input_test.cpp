@@ -37,8 +37,9 @@ const HostileLine kHostileLines[] = {
     {"NulBytesOnly", std::string(64, '\0'), Expect::kRejected, "NUL byte at column 1"},
     {"NulAfterTheObject", std::string("{\"A\": \"1\"}\0", 11), Expect::kRejected,
      "NUL byte at column 11"},
-    {"NumbersForTexts", R"({"A": 1, "B": 0, "C": 0, "D": -1})", Expect::kRejected,
-     "member \"A\" is a number, not a string"},
+    {"NumbersForTexts", R"({"A": 1, "B": 0, "C": 0, "D": -1})", Expect::kSolved, ""},
+    {"BooleanForAText", R"({"A": true, "B": 0, "C": 0, "D": -1})", Expect::kRejected,
+     "member \"A\" is a boolean, not a string or a number"},
     {"DeeplyNestedArray", std::string(10'000'000, '['), Expect::kRejected,
      "expected a JSON object, found an array"},
     {"DeeplyNestedInsideTheObject", "{\"x\": " + std::string(10'000'000, '['), Expect::kRejected,
@@ -52,16 +53,15 @@ const HostileLine kHostileLines[] = {
     {"CarriageReturns", "\r\r", Expect::kRejected, "invalid JSON at column"},
     {"EndOfFileCharacter", "\x1A", Expect::kRejected, "invalid JSON at column 1"},
     {"FormFeed", "\f", Expect::kRejected, "invalid JSON at column 1"},
-    // Other members are ignored, also when their numbers exceed the double
-    // range; where a coefficient's text belongs a number of any size is
-    // refused.
+    // Other members are read for their form only, also when their numbers
+    // exceed the double range; a coefficient's number is read as its text,
+    // whatever its size.
     {"HugeNumberInAnIgnoredMember", "{\"n\": 1" + std::string(100000, '0') + ", \"A\": \"1\"}",
      Expect::kSolved, "EConvertError"},
     {"HugeNumbersDeepInIgnoredMembers",
      R"({"n": [1e999, {"m": -2E+400}], "A": "1", "B": "0", "C": "0", "D": "0", "o": 1e999})",
      Expect::kSolved, ""},
-    {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kRejected,
-     "member \"A\" is a number, not a string"},
+    {"HugeNumberForA", R"({"n": 1e999, "A": -1e999})", Expect::kSolved, "EOverflow"},
     {"HugeNumberAsTheLine", "1e999", Expect::kRejected, "expected a JSON object, found a number"},
     {"HugeNumberWithAFractionInAnIgnoredMember", R"({"n": 1.5e999, "A": "1"})", Expect::kSolved,
      "EConvertError"},
@@ -253,7 +253,7 @@ TEST(HostileInput, TheProgramGoesOnAfterBadLinesAndFailsAtTheEnd) {
   const std::string input = "\xEF\xBB\xBF" + Marked(1) + "\r\n" + std::string("\0\0\0\r\n", 5) +
                             "\xC3\x28\r\n" + std::string(200'000, '[') + "\r\n" + Marked(5) +
                             "\r\n" +
-                            R"({"A": 1})"
+                            R"({"A": true})"
                             "\r\n" +
                             Marked(7);
   const testing::ToolRun run = testing::RunCubicBatch({"--separator", "."}, input);

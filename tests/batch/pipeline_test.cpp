@@ -82,20 +82,21 @@ const RunCase kRunCases[] = {
      "\n",
      0},
     {"InputErrorsCarryTheirLineNumbers", '.', Format::kJsonLines,
-     "\n" + kQuadratic + "\n  \n[1]\n\t\r\n{\"A\": 1}\n{\"A\": \"1\"",
+     "\n" + kQuadratic + "\n  \n[1]\n\t\r\n{\"A\": true}\n{\"A\": \"1\"",
      R"({"A":"0","B":"1","C":"-3","D":"2","p":"","q":"","discriminant":"","x1":"2","x2":"1",)"
      R"("x3":"","approx_x1":"","approx_x2":"","approx_x3":"","error":null})"
      "\n"
      R"({"error":{"class":"InputError","message":"line 4: expected a JSON object, found an array"}})"
      "\n"
-     R"({"error":{"class":"InputError","message":"line 6: member \"A\" is a number, not a string"}})"
+     R"({"error":{"class":"InputError","message":"line 6: member \"A\" is a boolean, not a string or a number"}})"
      "\n"
      R"({"error":{"class":"InputError","message":"line 7: invalid JSON at column 10: expected ',' or '}', found the end of the line"}})"
      "\n",
      3},
-    {"InputErrorsInCsv", '.', Format::kCsv, "{\"A\": 1}\n",
+    {"InputErrorsInCsv", '.', Format::kCsv, "{\"A\": [1]}\n",
      "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n"
-     ";;;;;;;;;;;;;\"InputError: line 1: member \"\"A\"\" is a number, not a string\"\r\n",
+     ";;;;;;;;;;;;;\"InputError: line 1: member \"\"A\"\" is an array, not a string or a "
+     "number\"\r\n",
      1},
 };
 
