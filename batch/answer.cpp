@@ -111,7 +111,8 @@ void RecordAnswerer::Answer(const Record& record, std::string& out, Counts& coun
   // The row shows a number as it was written, and null as an empty text.
   for (std::size_t i = 0; echo.written != nullptr && i < echo.written->size(); ++i) {
     const std::string_view written = (*echo.written)[i];
-    if (!written.empty()) fields_.Held(static_cast<Field>(i)).assign(written == "null" ? "" : written);
+    if (!written.empty())
+      fields_.Held(static_cast<Field>(i)).assign(written == "null" ? "" : written);
   }
   writer_.Solved(out, echo, fields_, solved ? nullptr : &failure_);
   if (!solved && failure_.class_name == kConvertErrorClass && ReadsWithOtherSeparator(fields_)) {

@@ -50,7 +50,8 @@ std::size_t SplitFields(std::string_view record, char delimiter, std::string& wh
     const std::size_t end = std::min(record.find(delimiter, after), record.size());
     std::string_view text = record.substr(start, end - start);
     if (quoted) {
-      if (end != after && why.empty()) why = "text after a closing quote at column " + Column(after);
+      if (end != after && why.empty())
+        why = "text after a closing quote at column " + Column(after);
       text = unquoted;
     } else if (const std::size_t quote = text.find('"');
                quote != std::string_view::npos && why.empty()) {
@@ -94,20 +95,20 @@ std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& l
   std::array<bool, 4> seen{};
   std::string twice;
   layout = CsvLayout{delimiter};
-  layout.field_count = SplitFields(
-      record, delimiter, why, [&](std::size_t index, std::string_view name, auto, auto) {
-        const std::string_view trimmed = Trimmed(name);
-        for (std::size_t k = 0; k < seen.size(); ++k) {
-          if (!SameName(trimmed, kCoefficientColumns[k])) continue;
-          if (seen[k] && twice.empty()) twice = kCoefficientColumns[k];
-          seen[k] = true;
-          layout.columns[k] = index;
-          return;
-        }
-        if (IsResultColumn(trimmed)) return;
-        layout.others.push_back(index);
-        layout.other_names.emplace_back(name);
-      });
+  layout.field_count = SplitFields(record, delimiter, why,
+                                   [&](std::size_t index, std::string_view name, auto, auto) {
+                                     const std::string_view trimmed = Trimmed(name);
+                                     for (std::size_t k = 0; k < seen.size(); ++k) {
+                                       if (!SameName(trimmed, kCoefficientColumns[k])) continue;
+                                       if (seen[k] && twice.empty()) twice = kCoefficientColumns[k];
+                                       seen[k] = true;
+                                       layout.columns[k] = index;
+                                       return;
+                                     }
+                                     if (IsResultColumn(trimmed)) return;
+                                     layout.others.push_back(index);
+                                     layout.other_names.emplace_back(name);
+                                   });
   if (!twice.empty()) {
     why = "the CSV header names \"" + twice + "\" twice";
   } else if (!why.empty()) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "batch/text_check.h"
+#include "batch/writers.h"
 #include "solver/field_names.h"
 
 // One cursor walks the line once, left to right, with the JSON grammar and a
@@ -31,6 +32,13 @@ constexpr std::array<std::size_t, 256> kCoefficientNamed = [] {
 }();
 static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
                           [](std::string_view name) { return name.size() == 1; }));
+
+// Whether a row has a column of that name, which it writes anew.
+bool IsRowColumn(std::string_view name) {
+  return name == kErrorColumn ||
+         std::any_of(kFieldNames.begin(), kFieldNames.end(),
+                     [name](const auto& names) { return names.column == name; });
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -84,24 +92,29 @@ enum class Fault {
   kUnpairedSurrogate,  // the \u escape of half a surrogate pair alone
   kNulInCoefficient,   // \u0000 in a coefficient's text
   kNotAnObject,        // the line is a value of kind `kind_`
-  kNotAString,         // a coefficient's value is of kind `kind_`
+  kNotAString,         // a coefficient's value is of kind `kind_`, no number nor null
   kRepeated,           // a coefficient's name a second time
   kTooDeep,
 };
 
 class LineScanner {
  public:
-  LineScanner(std::string_view line, CoefficientTexts& texts)
-      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), texts_(texts) {}
+  LineScanner(std::string_view line, LineEquation& equation)
+      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), out_(equation) {
+    out_.written = {};
+    out_.others.clear();
+  }
 
-  bool Read() {
+  [[gnu::always_inline]] bool Read() {
     if (std::string_view(at_, end_ - at_).starts_with("\xEF\xBB\xBF")) at_ += 3;
     if (!Value("a JSON object")) return false;
     bool after_value = false;  // else just after the level's '{' or '['
     while (depth_ > 0) {
       const char closer = closers_[depth_ - 1];
       const bool in_object = closer == '}';
-      if (Peek() == closer) {
+      const char next = Peek();
+      if (!kept_.empty() && depth_ == 1) Keep();
+      if (next == closer) {
         ++at_;
         --depth_;
         after_value = true;
@@ -118,8 +131,8 @@ class LineScanner {
       after_value = depth_ == depth;
     }
     if (Peek() != '\0') return Expected("the end of the line");
-    for (std::size_t i = 0; i < texts_.size(); ++i) {
-      if (!seen_[i]) texts_[i].clear();
+    for (std::size_t i = 0; seen_ != 0xF && i < out_.texts.size(); ++i) {
+      if ((seen_ >> i & 1) == 0) out_.texts[i].clear();
     }
     return true;
   }
@@ -140,7 +153,7 @@ class LineScanner {
       case Fault::kNotAnObject:
         return "expected a JSON object, found " + std::string(kind_);
       case Fault::kNotAString:
-        return member() + "\" is " + kind_ + ", not a string";
+        return member() + "\" is " + kind_ + ", not a string or a number";
       case Fault::kRepeated:
         return member() + "\" appears twice";
       case Fault::kTooDeep:
@@ -153,16 +166,18 @@ class LineScanner {
   // The byte at the cursor, or NUL at the line's end (the line holds none).
   char Next() const { return at_ != end_ ? *at_ : '\0'; }
 
-  bool Take(char c) {
-    if (Next() != c) return false;
-    ++at_;
-    return true;
+  bool Take(char c) { return Next() == c && (++at_, true); }
+
+  // The next byte after any spaces, with the cursor there. Most lines have
+  // no spaces: the look past them is kept out of the way.
+  char Peek() {
+    if (at_ != end_ && static_cast<unsigned char>(*at_) > ' ') return *at_;
+    return PastSpaces();
   }
 
-  // The next byte after any spaces, with the cursor there.
-  char Peek() {
+  [[gnu::noinline]] char PastSpaces() {
     for (; at_ != end_; ++at_) {
-      if (static_cast<unsigned char>(*at_) > ' ' || !IsJsonSpace(*at_)) return *at_;
+      if (!IsJsonSpace(*at_)) return *at_;
     }
     return '\0';
   }
@@ -207,7 +222,8 @@ class LineScanner {
   [[gnu::always_inline]] bool Value(const char* expected) {
     const char c = Peek();
     if (c == '"' && member_ != kNoCoefficient) {
-      if (!String(&texts_[member_])) return false;
+      out_.texts[member_].clear();
+      if (!String(&out_.texts[member_])) return false;
       member_ = kNoCoefficient;
       return true;
     }
@@ -221,16 +237,36 @@ class LineScanner {
     if (c == '"') return String(nullptr) && Other("a string");
     if (c == 't') return Literal("true") && Other("a boolean");
     if (c == 'f') return Literal("false") && Other("a boolean");
-    if (c == 'n') return Literal("null") && Other("null");
-    if (c == '-' || IsDigit(c)) return Number() && Other("a number");
+    const char* const start = at_;
+    if (c == 'n') return Literal("null") && Other("null", start);
+    if (c == '-' || IsDigit(c)) return Number() && Other("a number", start);
     return Expected(expected);
   }
 
-  // A value of `kind`: wrong as the line and as a coefficient.
-  bool Other(const char* kind) {
+  // A value of `kind` but a coefficient's string, wrong as the line. A
+  // coefficient takes a number or null, written from `start` on, as its text,
+  // null as the empty one, and refuses any other kind.
+  bool Other(const char* kind, const char* start = nullptr) {
     kind_ = kind;
     if (depth_ == 0) return Fail(Fault::kNotAnObject, at_);
-    return member_ == kNoCoefficient || Fail(Fault::kNotAString, at_);
+    if (member_ == kNoCoefficient) return true;
+    if (start == nullptr) return Fail(Fault::kNotAString, at_);
+    out_.written[member_] = {start, at_};
+    out_.texts[member_].assign(start, *start == 'n' ? start : at_);
+    member_ = kNoCoefficient;
+    return true;
+  }
+
+  // Hands back the member of the outer object named `kept_`, its value
+  // ending before the cursor, spaces aside.
+  void Keep() {
+    const char* value = std::find(kept_.data() + kept_.size(), at_, ':') + 1;
+    while (IsJsonSpace(*value)) ++value;
+    const char* end = at_;
+    while (IsJsonSpace(end[-1])) --end;
+    if (!out_.others.empty()) out_.others += ',';
+    out_.others.append(kept_).append(1, ':').append(value, end);
+    kept_ = {};
   }
 
   // A member's name; in the outer object, the coefficient it names, if any.
@@ -238,20 +274,29 @@ class LineScanner {
     if (Peek() != '"') return Expected(expected);
     if (depth_ > 1) return String(nullptr);
     const char* const start = at_;
-    // A name of one plain byte, as each coefficient's, is taken at once.
-    std::string_view name(at_ + 1, 1);
+    // A name of one plain byte, as each coefficient's, is taken at once;
+    // another is unescaped after the members handed back, and taken off.
     if (end_ - at_ > 2 && at_[2] == '"' && !EndsRun(at_[1])) {
       at_ += 3;
+      Named({start + 1, 1}, start);
     } else {
-      if (!String(&name_)) return false;
-      name = name_;
+      const std::size_t size = out_.others.size();
+      if (!String(&out_.others)) return false;
+      Named(std::string_view(out_.others).substr(size), start);
+      out_.others.resize(size);
     }
+    if (member_ == kNoCoefficient) return true;
+    if ((seen_ >> member_ & 1) != 0) return Fail(Fault::kRepeated, start);
+    seen_ |= 1u << member_;
+    return true;
+  }
+
+  // The member of the outer object named `name`, as written from `start`
+  // on: a coefficient, or one handed back unless the row writes it anew.
+  void Named(std::string_view name, const char* start) {
     member_ =
         name.size() == 1 ? kCoefficientNamed[static_cast<unsigned char>(name[0])] : kNoCoefficient;
-    if (member_ == kNoCoefficient) return true;
-    if (seen_[member_]) return Fail(Fault::kRepeated, start);
-    seen_[member_] = true;
-    return true;
+    if (member_ == kNoCoefficient && !IsRowColumn(name)) kept_ = {start, at_};
   }
 
   bool Literal(std::string_view word) {
@@ -275,14 +320,13 @@ class LineScanner {
   }
 
   // Reads the string that opens at the cursor, to past its closing quote,
-  // and puts the text that it stands for in `out`, if given.
+  // and appends the text that it stands for to `out`, if given.
   [[gnu::always_inline]] bool String(std::string* out) {
     const char* run = ++at_;
-    if (out != nullptr) out->clear();
     for (;;) {
       at_ = PlainRunEnd(run);
-      // Cleared, then appended to: assign allows for a source inside the
-      // text itself, and costs more.
+      // Appended to: assign allows for a source inside the text itself, and
+      // costs more.
       if (out != nullptr) out->append(run, static_cast<std::size_t>(at_ - run));
       if (at_ == end_) return Expected("'\"' closing the string");
       if (*at_ == '"') break;
@@ -349,28 +393,29 @@ class LineScanner {
   const char* const begin_;
   const char* at_;
   const char* const end_;
-  CoefficientTexts& texts_;
+  LineEquation& out_;
+  std::string_view kept_;  // the name, as written, of a member of the outer object handed back
   std::size_t depth_ = 0;
   std::array<char, kMaxNesting> closers_;  // of each level open, the outer object's first
   std::size_t member_ = kNoCoefficient;    // the coefficient whose value comes next
-  std::array<bool, 4> seen_{};
-  std::string name_;  // a name of the outer object, unescaped
-  Fault fault_ = Fault::kSyntax;
-  const char* fault_at_ = nullptr;
-  const char* expected_ = "";
-  const char* kind_ = "";
+  unsigned seen_ = 0;                      // a bit for each coefficient read
+  // Set when the reading fails.
+  Fault fault_;
+  const char* fault_at_;
+  const char* expected_;
+  const char* kind_;
 };
 
 }  // namespace
 
-bool ReadEquationLine(std::string_view line, CoefficientTexts& texts, std::string& why) {
+bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string& why) {
   if (!IsPlainAscii(line)) {
     if (const auto fault = FindTextFault(line)) {
       why = DescribeTextFault(*fault);
       return false;
     }
   }
-  LineScanner scanner(line, texts);
+  LineScanner scanner(line, equation);
   if (scanner.Read()) return true;
   why = scanner.Why();
   return false;

@@ -1,5 +1,5 @@
-// One input line read as an equation: a JSON object with the coefficient
-// texts as string members.
+// One input line read as an equation: a JSON object with the coefficients
+// as string or number members.
 #pragma once
 
 #include <array>
@@ -12,22 +12,28 @@ namespace cubic::batch {
 // The texts of A, B, C and D, in this order.
 using CoefficientTexts = std::array<std::string, 4>;
 
+// What a line gives; its strings keep their storage from line to line.
+struct LineEquation {
+  CoefficientTexts texts;  // a string unescaped, a number as written, "" if null or missing
+  std::array<std::string_view, 4> written{};  // a number's or null's text in the line, else ""
+  std::string others;  // the other members, as written: "\"id\":7,\"note\":[1, 2]"
+};
+
 // Objects and arrays nested deeper than this are rejected (the object itself
 // is the first level). No equation needs more than one.
 inline constexpr std::size_t kMaxNesting = 100;
 
 // Reads `line` (UTF-8, without its line end) as one JSON object (RFC 8259;
 // one UTF-8 byte-order mark may open it). Its members "A", "B", "C" and "D"
-// must be strings if present, without U+0000; a missing one gives the empty
-// text; other members may hold any JSON value and are ignored: their numbers
-// are checked for their form only, so no size of them stops the reading.
-// Returns true with the four texts, unescaped, in `texts`. Otherwise returns
-// false and says why in `why`, at the first fault from the left, counting
-// columns in bytes from 1; bytes that are no text are told before anything
-// else. E.g.
-//   {"A": "1", "D": "-1"}           -> true: "1", "", "", "-1"
-//   {"A": "1,5", "note": [1e999]}   -> true: "1,5", "", "", ""
-//   {"A": 1}      -> "member \"A\" is a number, not a string"
+// may be strings, without U+0000, numbers or null; other members may hold
+// any value, whose numbers are checked for their form only, and come back in
+// their order, but for those named like a column of the row (p, error, ...),
+// also when escaped. Returns true with `equation` filled in. Otherwise
+// returns false and says why in `why`, at the first fault from the left,
+// counting columns in bytes from 1; bytes that are no text are told first.
+//   {"A": "1", "D": -1e3, "id" : 7} -> true: "1", "", "", "-1e3"; others "\"id\":7"
+//   {"B": null, "p": "0"} -> true: "", "", "", ""; written {"", "null", "", ""}
+//   {"A": true}   -> "member \"A\" is a boolean, not a string or a number"
 //   ["1"]         -> "expected a JSON object, found an array"
 //   {"A":"1","A":"2"} -> "member \"A\" appears twice"
 //   {"A": "1\u0000"} -> "member \"A\" holds U+0000 (\u0000) at column 9"
@@ -43,6 +49,6 @@ inline constexpr std::size_t kMaxNesting = 100;
 //   {"A": "<tab>"} -> "... column 8: unescaped control character U+0009 in a string"
 //   {"A": "\udc00"} -> "... column 8: unpaired surrogate escape \udc00"
 // Uses no recursion, and no memory beyond the line's size.
-bool ReadEquationLine(std::string_view line, CoefficientTexts& texts, std::string& why);
+bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string& why);
 
 }  // namespace cubic::batch

@@ -228,7 +228,8 @@ bool ReplaceNonUtf8(std::string_view text, std::string& out) {
   bool replaced = false;
   while (const auto fault = FindTextFault(text)) {
     const bool nul = fault->kind == TextFault::Kind::kNulByte;
-    out.append(text.substr(0, fault->offset)).append(nul ? std::string_view("\0", 1) : "\xEF\xBF\xBD");
+    out.append(text.substr(0, fault->offset))
+        .append(nul ? std::string_view("\0", 1) : "\xEF\xBF\xBD");
     replaced = replaced || !nul;
     text.remove_prefix(fault->offset + 1);
   }

@@ -127,27 +127,35 @@ class Pipeline final {
   ~Pipeline() { StopWorkers(); }
 
   Counts Run() {
-    // An input refused as a whole (a CSV header without the coefficients)
-    // gets no output.
-    if (settings_.input_format == Format::kCsv) ReadHeader();
-    writer_.Begin(out_, layout_.delimiter, layout_.other_names);
-    answerer_.emplace(settings_.input_format, layout_, writer_);
+    // An input refused as a whole (one in UTF-16 without its mark, a CSV
+    // header without the coefficients) gets no output: the CSV header, or
+    // else the first record, is read before anything is written.
+    const bool csv = settings_.input_format == Format::kCsv;
+    if (csv) ReadHeader(), Begin();
+    Record record;
+    bool more = NextRecord(record);
+    if (!csv) Begin();
     if (settings_.jobs > 1) StartWorkers(settings_.jobs);
     alone_ = workers_.empty();
     ring_.resize(std::max<std::size_t>(1, kBlocksPerWorker * workers_.size()));
-    Record record;
-    while (NextRecord(record)) Take(record);
+    for (; more; more = NextRecord(record)) Take(record);
     WriteAll();
     output_.Close();
     return counts_;
   }
 
  private:
+  void Begin() {
+    writer_.Begin(out_, layout_.delimiter, layout_.other_names);
+    answerer_.emplace(settings_.input_format, layout_, writer_);
+  }
+
   // The next record, reading as often as it takes; false at the end.
   bool NextRecord(Record& record) {
     for (;;) {
       const RecordReader::Status status = reader_.Next(record);
-      if (status != RecordReader::Status::kNeedsBytes) return status == RecordReader::Status::kRecord;
+      if (status != RecordReader::Status::kNeedsBytes)
+        return status == RecordReader::Status::kRecord;
       // Every finished record's row is out before the tool waits.
       if (input_.WouldWait()) WriteAll();
       std::exception_ptr read_failure;
@@ -423,7 +431,7 @@ class Pipeline final {
   Counts counts_;
   std::uint64_t bytes_read_ = 0;
   std::size_t records_written_ = 0;
-  bool alone_ = true;              // no workers: this thread answers every record
+  bool alone_ = true;             // no workers: this thread answers every record
   bool answering_block_ = false;  // this thread answers a block's records in WriteNext
 
   std::vector<Block> ring_ = std::vector<Block>(1);

@@ -16,8 +16,7 @@ const char* Find(const char* from, const char* to, char c) {
 
 }  // namespace
 
-RecordReader::RecordReader(Format format, std::string_view delimiters,
-                           std::size_t max_record_bytes)
+RecordReader::RecordReader(Format format, std::string_view delimiters, std::size_t max_record_bytes)
     : format_(format), max_record_bytes_(max_record_bytes), bytes_(kBlockBytes) {
   for (const char c : delimiters) delimiter_[static_cast<unsigned char>(c)] = true;
 }

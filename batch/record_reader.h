@@ -92,8 +92,8 @@ class RecordReader {
   std::size_t searched_ = 0;
   std::size_t end_ = 0;
   Quotes quotes_ = Quotes::kFieldStart;
-  std::size_t lines_ = 0;    // line ends passed
-  std::size_t number_ = 1;   // the line the record being read starts on
+  std::size_t lines_ = 0;   // line ends passed
+  std::size_t number_ = 1;  // the line the record being read starts on
   Skip skipped_ = Skip::kNone;
   bool at_end_ = false;
   bool at_start_ = true;  // no record handed out yet

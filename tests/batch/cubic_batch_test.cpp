@@ -61,7 +61,12 @@ const StatusCase kStatusCases[] = {
      1,
      R"({"error":{"class":"InputError","message":"line 1: )",
      ""},
-    {"StandardInputAsDash", {"--format", "csv", "--separator", ".", "-"}, kCubeRootsOfOne, 0, "A,B,C,D,p,q,", ""},
+    {"StandardInputAsDash",
+     {"--format", "csv", "--separator", ".", "-"},
+     kCubeRootsOfOne,
+     0,
+     "A,B,C,D,p,q,",
+     ""},
     {"Help", {"--help"}, "", 0, "Usage: cubic-batch [OPTION]... [FILE]\n", ""},
     {"Version", {"--version"}, "", 0, "cubic-batch " CUBIC_VERSION "\n", ""},
     // A usage error: status 2, the message, nothing on standard output (the

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "batch/record_reader.h"
 #include "batch/pipeline.h"
+#include "batch/record_reader.h"
 #include "solver/decimal_separator.h"
 #include "tests/batch/run_tool.h"
 #include "tests/batch/string_streams.h"
@@ -38,6 +38,8 @@ const HostileLine kHostileLines[] = {
     {"NulAfterTheObject", std::string("{\"A\": \"1\"}\0", 11), Expect::kRejected,
      "NUL byte at column 11"},
     {"NumbersForTexts", R"({"A": 1, "B": 0, "C": 0, "D": -1})", Expect::kSolved, ""},
+    {"BooleanForAText", R"({"A": true, "B": 0, "C": 0, "D": -1})", Expect::kRejected,
+     "member \"A\" is a boolean, not a string or a number"},
     {"DeeplyNestedArray", std::string(10'000'000, '['), Expect::kRejected,
      "expected a JSON object, found an array"},
     {"DeeplyNestedInsideTheObject", "{\"x\": " + std::string(10'000'000, '['), Expect::kRejected,
@@ -85,7 +87,15 @@ struct Row {
 std::vector<Row> ReadRows(const std::string& output) {
   std::vector<Row> rows;
   for (const std::string& text : testing::SplitLines(output)) {
-    const auto row = nlohmann::json::parse(text);
+    // The members copied from the line come first, as written, and a
+    // coefficient's number is echoed as written: numbers of a size that the
+    // reference refuses, which only this test reads.
+    const std::size_t coefficients = text.rfind("\"A\":");
+    std::string readable =
+        coefficients == std::string::npos ? text : "{" + text.substr(coefficients);
+    for (std::size_t at; (at = readable.find("e999")) != std::string::npos;)
+      readable.erase(at + 2, 2);
+    const auto row = nlohmann::json::parse(readable);
     const auto& error = row["error"];
     if (!row.contains("A")) {
       const std::string message = error["message"];

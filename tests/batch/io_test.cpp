@@ -170,7 +170,7 @@ TEST(Terminal, MessagesShowControlCharactersEscaped) {
   const testing::ToolRun header =
       testing::RunCubicBatch({"--input-format=csv", "--delimiter", ","}, "A;B;C;D\x1B]0;x\x07\n");
   EXPECT_EQ(header.status, 2);
-  EXPECT_NE(header.err.find("it reads \"A;B;C;D^[]0;x^G\"\n"), std::string::npos) << header.err;
+  EXPECT_NE(header.err.find("it holds \"A;B;C;D^[]0;x^G\"\n"), std::string::npos) << header.err;
   const testing::ToolRun usage = testing::RunCubicBatch({"--format", "\x1B[2J"}, "");
   EXPECT_EQ(usage.err,
             "cubic-batch: --format is jsonl or csv, not '^[[2J'\nTry 'cubic-batch --help' for more "

@@ -14,9 +14,14 @@ struct AcceptCase {
   const char* name;
   std::string line;
   CoefficientTexts texts;
+  std::string others{};                       // the other members handed back
+  std::array<std::string_view, 4> written{};  // the coefficients that are no strings
 };
 
 void PrintTo(const AcceptCase& c, std::ostream* out) { *out << c.name; }
+
+// Far beyond the double range, as a number's text may be.
+const std::string kLongNumber = "1" + std::string(400, '0');
 
 const AcceptCase kAcceptCases[] = {
     {"AllFour", R"({"A": "1", "B": "0", "C": "0", "D": "-1"})", {"1", "0", "0", "-1"}},
@@ -32,21 +37,34 @@ const AcceptCase kAcceptCases[] = {
     // A NUL matters only in a coefficient's text.
     {"EscapedNulOutsideCoefficients",
      R"({"note": "\u0000", "\u0000": 1, "x": {"A": "\u0000"}, "A": "1"})",
-     {"1", "", "", ""}},
-    {"OtherMembersOfAnyKindAreIgnored",
+     {"1", "", "", ""},
+     R"("note":"\u0000","\u0000":1,"x":{"A": "\u0000"})"},
+    {"OtherMembersOfAnyKindAreHandedBack",
      R"({"note": "three real roots", "x": -1.5e300, "i": 123456789012345678901234567890, "y": [1, {"A": 2}], "z": null, "A": "1"})",
-     {"1", "", "", ""}},
+     {"1", "", "", ""},
+     R"("note":"three real roots","x":-1.5e300,"i":123456789012345678901234567890,"y":[1, {"A": 2}],"z":null)"},
     {"NumbersBeyondTheDoubleRangeInOtherMembers",
      "{\"A\": \"1\", \"x\": 1e999, \"y\": [-2E+400, {\"z\": 9" + std::string(400, '9') +
          "}], \"s\": \"1e999\", \"B\": \"2\"}",
-     {"1", "2", "", ""}},
+     {"1", "2", "", ""},
+     "\"x\":1e999,\"y\":[-2E+400, {\"z\": 9" + std::string(400, '9') + "}],\"s\":\"1e999\""},
     {"NumbersWithAFractionBeyondTheDoubleRange",
      R"({"x": 1.5e999, "A": "1", "y": [-2.5E+400, {"z": 0.1e99999}]})",
-     {"1", "", "", ""}},
-    {"NamesAreCaseSensitive", R"({"a": 1, "b": [], "A": "2"})", {"2", "", "", ""}},
-    {"NestedAMemberIsNotACoefficient", R"({"x": {"A": 5, "B": [true]}})", {"", "", "", ""}},
+     {"1", "", "", ""},
+     R"("x":1.5e999,"y":[-2.5E+400, {"z": 0.1e99999}])"},
+    {"NamesAreCaseSensitive",
+     R"({"a": 1, "b": [], "A": "2"})",
+     {"2", "", "", ""},
+     R"("a":1,"b":[])"},
+    {"NestedAMemberIsNotACoefficient",
+     R"({"x": {"A": 5, "B": [true]}})",
+     {"", "", "", ""},
+     R"("x":{"A": 5, "B": [true]})"},
     {"WhitespaceAroundTheObject", " \t{ \"A\" : \"1\" } \t", {"1", "", "", ""}},
-    {"NestingAtTheLimit", Nested(kMaxNesting), {"1", "", "", ""}},
+    {"NestingAtTheLimit",
+     Nested(kMaxNesting),
+     {"1", "", "", ""},
+     "\"deep\":" + std::string(kMaxNesting - 1, '[') + std::string(kMaxNesting - 1, ']')},
     {"ByteOrderMarkInsideTheInput", "\xEF\xBB\xBF{\"A\": \"1\"}", {"1", "", "", ""}},
     {"EveryKindOfSpace",
      " \t{ \"D\" : \"4\" ,\"C\":\"3\",\r\"B\" :\"2\",\n\"A\":\"1\" } \t",
@@ -54,17 +72,60 @@ const AcceptCase kAcceptCases[] = {
     {"EmptyObjectWithSpaces", "{ }", {"", "", "", ""}},
     {"OnlyOneLetterNamesAreCoefficients",
      R"({"note":"roots: 1, 2","a":"x","AA":"y","":"z","B":"7"})",
-     {"", "7", "", ""}},
+     {"", "7", "", ""},
+     R"("note":"roots: 1, 2","a":"x","AA":"y","":"z")"},
     {"NonAsciiText",
      "{\"A\":\"\xD0\x9F\xD1\x80\",\"\xC3\xA9\":\"1\"}",
-     {"\xD0\x9F\xD1\x80", "", "", ""}},
+     {"\xD0\x9F\xD1\x80", "", "", ""},
+     "\"\xC3\xA9\":\"1\""},
     {"DelIsNoControlCharacter", "{\"A\":\"1\x7F\"}", {"1\x7F", "", "", ""}},
     {"EveryEscape",
      R"({"A":"\"\\\/\b\f\n\r\t","B":"\u0031\u00e9\u20AC\uFFFF","C":"\uD83D\uDE00x"})",
      {"\"\\/\b\f\n\r\t", "1\xC3\xA9\xE2\x82\xAC\xEF\xBF\xBF", "\xF0\x9F\x98\x80x", ""}},
     {"EscapedQuoteThenMore", R"({"A":"1\"","B":"2"})", {"1\"", "2", "", ""}},
-    {"EscapesInNames", R"({"\u0041":"1","\u0042\u0000":"2","\/":"3"})", {"1", "", "", ""}},
-    {"BrokenLookingTextsInIgnoredStrings", R"({"x":"\\q \\u12 [{","A":"1"})", {"1", "", "", ""}},
+    {"EscapesInNames",
+     R"({"\u0041":"1","\u0042\u0000":"2","\/":"3"})",
+     {"1", "", "", ""},
+     R"("\u0042\u0000":"2","\/":"3")"},
+    {"BrokenLookingTextsInOtherStrings",
+     R"({"x":"\\q \\u12 [{","A":"1"})",
+     {"1", "", "", ""},
+     R"("x":"\\q \\u12 [{")"},
+    // Numbers and null: their text as written, whatever their size.
+    {"NumbersAsWritten",
+     R"({"A": -6, "B" : 1.5 , "C":1e-3,"D": -0})",
+     {"-6", "1.5", "1e-3", "-0"},
+     "",
+     {"-6", "1.5", "1e-3", "-0"}},
+    {"NumbersOfEveryForm",
+     "{\"A\":2E+10,\"B\":0.0e-0,\"C\":-1e999,\"D\":" + kLongNumber + "}",
+     {"2E+10", "0.0e-0", "-1e999", kLongNumber},
+     "",
+     {"2E+10", "0.0e-0", "-1e999", kLongNumber}},
+    {"NullIsEmpty",
+     R"({"A": null, "B": "2", "C":null, "D": 0})",
+     {"", "2", "", "0"},
+     "",
+     {"null", "", "null", "0"}},
+    // The other members come back as written, in their order: a value from
+    // its first byte to its last, the names' escapes kept.
+    {"OtherMembersInTheirOrder",
+     "{ \"id\" : 7 ,\"A\":\"1\", \"n\\u0061me\": \"x, \\\"y\\\": z}\", \"B\": 2,"
+     "\"list\":[ 1 ,\t{\"k\" : \"v\"} ] , \"e\":{} }",
+     {"1", "2", "", ""},
+     "\"id\":7,\"n\\u0061me\":\"x, \\\"y\\\": z}\",\"list\":[ 1 ,\t{\"k\" : \"v\"} ],\"e\":{}",
+     {"", "2"}},
+    // Those named like a result are left for the row to write anew, also
+    // when escaped; a name only like one is handed back.
+    {"ResultMembersAreLeftOut",
+     R"({"p":"1","q":2,"discriminant":null,"x1":[],"x2":{},"x3":"","approx_x1":1,)"
+     R"("approx_x2":1,"approx_x3":1,"error":{"class":"E"},"A":"1","id":3})",
+     {"1", "", "", ""},
+     R"("id":3)"},
+    {"EscapedResultNames",
+     R"({"\u0070":1,"\u0065rror":null,"x\u0031":"r","P":1,"Error":2,"x4":3,"approx_x":4,"q ":5})",
+     {"", "", "", ""},
+     R"("P":1,"Error":2,"x4":3,"approx_x":4,"q ":5)"},
 };
 
 class AcceptTest : public ::testing::TestWithParam<AcceptCase> {};
@@ -72,10 +133,12 @@ class AcceptTest : public ::testing::TestWithParam<AcceptCase> {};
 TEST_P(AcceptTest, ReadsTheTexts) {
   const AcceptCase& c = GetParam();
   // Leftovers of a previous line must not survive into this one.
-  CoefficientTexts texts = {"old A", "old B", "old C", "old D"};
+  LineEquation equation = {{"old A", "old B", "old C", "old D"}, {"1", "2", "3", "4"}, "\"x\":1"};
   std::string why;
-  ASSERT_TRUE(ReadEquationLine(c.line, texts, why)) << why;
-  EXPECT_EQ(texts, c.texts);
+  ASSERT_TRUE(ReadEquationLine(c.line, equation, why)) << why;
+  EXPECT_EQ(equation.texts, c.texts);
+  EXPECT_EQ(equation.written, c.written);
+  EXPECT_EQ(equation.others, c.others);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, AcceptTest, ::testing::ValuesIn(kAcceptCases),
@@ -96,19 +159,25 @@ const RejectCase kRejectCases[] = {
     {"Number", "12", "expected a JSON object, found a number"},
     {"Null", "null", "expected a JSON object, found null"},
     {"Boolean", " false ", "expected a JSON object, found a boolean"},
-    // Coefficients that are not strings.
-    {"NumberForA", R"({"A": 1, "B": "0"})", "member \"A\" is a number, not a string"},
-    {"FloatForD", R"({"A": "1", "D": -0.5})", "member \"D\" is a number, not a string"},
-    {"BooleanForB", R"({"B": true})", "member \"B\" is a boolean, not a string"},
-    {"NullForC", R"({"C": null})", "member \"C\" is null, not a string"},
-    {"ArrayForA", R"({"A": ["1"]})", "member \"A\" is an array, not a string"},
-    {"ObjectForA", R"({"A": {"value": "1"}})", "member \"A\" is an object, not a string"},
-    {"EscapedNameForA", R"({"\u0041": 1})", "member \"A\" is a number, not a string"},
-    {"ArrayForAEvenUnclosed", R"({"A": [)", "member \"A\" is an array, not a string"},
+    // Coefficients that are neither strings nor numbers nor null.
+    {"BooleanForB", R"({"B": true})", "member \"B\" is a boolean, not a string or a number"},
+    {"FalseForD", R"({"A": 1, "D": false})", "member \"D\" is a boolean, not a string or a number"},
+    {"ArrayForA", R"({"A": ["1"]})", "member \"A\" is an array, not a string or a number"},
+    {"ObjectForA", R"({"A": {"value": "1"}})",
+     "member \"A\" is an object, not a string or a number"},
+    {"EscapedNameForA", R"({"\u0041": [1]})", "member \"A\" is an array, not a string or a number"},
+    {"ArrayForAEvenUnclosed", R"({"A": [)", "member \"A\" is an array, not a string or a number"},
+    // A coefficient's number in a form JSON has not.
+    {"PlusForA", R"({"A": +1})", "invalid JSON at column 7: expected a value, found '+'"},
+    {"LeadingZeroForB", R"({"B": 01})", "invalid JSON at column 8: expected ',' or '}', found '1'"},
+    {"PointAtTheEndForC", R"({"C": 1.})", "invalid JSON at column 9: expected a digit, found '}'"},
+    {"CommaForD", R"({"D": 1,5})", "invalid JSON at column 9: expected a member's name, found '5'"},
+    {"BrokenNullForD", R"({"D": nul})", "invalid JSON at column 10: expected null, found '}'"},
     // Duplicates, told as soon as the name is read.
     {"Duplicate", R"({"A": "1", "B": "2", "A": "3"})", "member \"A\" appears twice"},
     {"DuplicateUnfinished", R"({"A":"1","A")", "member \"A\" appears twice"},
     {"DuplicateEscaped", R"({"D":"1","\u0044":"2"})", "member \"D\" appears twice"},
+    {"DuplicateNumberAndNull", R"({"C":1,"C":null})", "member \"C\" appears twice"},
     // An escaped NUL in a coefficient's text, as a raw one.
     {"EscapedNulInA", R"({"A": "1\u0000"})", "member \"A\" holds U+0000 (\\u0000) at column 9"},
     {"EscapedNulInDAfterOthers", R"({"A":"1","\u0044":"\n\u0000"})",
@@ -202,10 +271,8 @@ const RejectCase kRejectCases[] = {
      "invalid JSON at column 10: expected ',' or ']', found '-'"},
     {"NumberAsAName", R"({1e999: "1"})",
      "invalid JSON at column 2: expected a member's name or '}', found '1'"},
-    // No number is converted, whatever its size: one where a coefficient or
-    // the line stands is refused for its kind.
-    {"NumberBeyondTheDoubleRangeForD", "{\"x\": [1e999], \"D\": -9" + std::string(400, '9') + "}",
-     "member \"D\" is a number, not a string"},
+    // No number is converted, whatever its size: one as the line is refused
+    // for its kind.
     {"NumberBeyondTheDoubleRangeAsTheLine", "-1E400", "expected a JSON object, found a number"},
     {"NumberBeyondTheDoubleRangeThenBadJson", R"({"x": 1e999, "A": "1",})",
      "invalid JSON at column 23: expected a member's name, found '}'"},
@@ -230,9 +297,9 @@ class RejectTest : public ::testing::TestWithParam<RejectCase> {};
 
 TEST_P(RejectTest, SaysWhy) {
   const RejectCase& c = GetParam();
-  CoefficientTexts texts;
+  LineEquation equation;
   std::string why;
-  EXPECT_FALSE(ReadEquationLine(c.line, texts, why));
+  EXPECT_FALSE(ReadEquationLine(c.line, equation, why));
   EXPECT_EQ(why, c.why);
 }
 
@@ -246,14 +313,14 @@ TEST(ReadEquationLine, TextsOfEveryLengthNearTheLineEnd) {
   for (std::size_t length = 0; length <= 20; ++length) {
     const std::string text(length, '5');
     for (const char* tail : {"\"}", "\"}   ", "\\t\"}", "\"} \t \t \t  "}) {
-      CoefficientTexts texts;
+      LineEquation equation;
       std::string why;
-      ASSERT_TRUE(ReadEquationLine("{\"B\":\"" + text + tail, texts, why)) << why;
-      EXPECT_EQ(texts[1], text + (tail[0] == '\\' ? "\t" : "")) << "length " << length;
+      ASSERT_TRUE(ReadEquationLine("{\"B\":\"" + text + tail, equation, why)) << why;
+      EXPECT_EQ(equation.texts[1], text + (tail[0] == '\\' ? "\t" : "")) << "length " << length;
     }
-    CoefficientTexts texts;
+    LineEquation equation;
     std::string why;
-    EXPECT_FALSE(ReadEquationLine("{\"B\":\"" + text, texts, why));
+    EXPECT_FALSE(ReadEquationLine("{\"B\":\"" + text, equation, why));
     EXPECT_EQ(why, "invalid JSON at column " + std::to_string(length + 7) +
                        ": expected '\"' closing the string, found the end of the line");
   }
@@ -262,14 +329,14 @@ TEST(ReadEquationLine, TextsOfEveryLengthNearTheLineEnd) {
 // A string may be megabytes of the line; the reason shows none of it.
 TEST(ReadEquationLine, TheReasonLeavesTheInputOut) {
   const std::string text(1'000'000, 'a');
-  CoefficientTexts texts;
+  LineEquation equation;
   std::string why;
-  EXPECT_FALSE(ReadEquationLine("{\"A\": \"" + text + "\\q\"}", texts, why));
+  EXPECT_FALSE(ReadEquationLine("{\"A\": \"" + text + "\\q\"}", equation, why));
   EXPECT_EQ(why,
             "invalid JSON at column 1000009: expected one of \" \\ / b f n r t u after a "
             "backslash, found 'q'");
   // Nor does a text of the line that reads like the reason's own words.
-  EXPECT_FALSE(ReadEquationLine("\"'; expected \\q\"", texts, why));
+  EXPECT_FALSE(ReadEquationLine("\"'; expected \\q\"", equation, why));
   EXPECT_EQ(why,
             "invalid JSON at column 15: expected one of \" \\ / b f n r t u after a backslash, "
             "found 'q'");
@@ -278,9 +345,9 @@ TEST(ReadEquationLine, TheReasonLeavesTheInputOut) {
 TEST(ReadEquationLine, DeepNestingOfObjectsInAMemberIsRejected) {
   std::string line = R"({"x": )";
   for (int i = 0; i < 1000; ++i) line += R"({"y": )";
-  CoefficientTexts texts;
+  LineEquation equation;
   std::string why;
-  EXPECT_FALSE(ReadEquationLine(line, texts, why));
+  EXPECT_FALSE(ReadEquationLine(line, equation, why));
   EXPECT_EQ(why, "nesting deeper than 100 levels");
 }
 

@@ -89,14 +89,15 @@ const RunCase kRunCases[] = {
      "\n"
      R"({"error":{"class":"InputError","message":"line 4: expected a JSON object, found an array"}})"
      "\n"
-     R"({"error":{"class":"InputError","message":"line 6: member \"A\" is a number, not a string"}})"
+     R"({"error":{"class":"InputError","message":"line 6: member \"A\" is a boolean, not a string or a number"}})"
      "\n"
      R"({"error":{"class":"InputError","message":"line 7: invalid JSON at column 10: expected ',' or '}', found the end of the line"}})"
      "\n",
      3},
-    {"InputErrorsInCsv", ',', Format::kCsv, "{\"A\": true}\n",
+    {"InputErrorsInCsv", ',', Format::kCsv, "{\"A\": [1]}\n",
      "A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error\r\n"
-     ";;;;;;;;;;;;;\"InputError: line 1: member \"\"A\"\" is a number, not a string\"\r\n",
+     ";;;;;;;;;;;;;\"InputError: line 1: member \"\"A\"\" is an array, not a string or a "
+     "number\"\r\n",
      1},
 };
 
@@ -360,14 +361,14 @@ constexpr std::size_t kBudgetForLongD = 6000 * 1000;
 
 struct FailureCase {
   const char* name;
-  std::size_t read_bytes;       // the source fails after so many bytes
-  std::size_t written_bytes;    // the sink fails after so many bytes
-  std::size_t allocation_size;  // allocations of this size or more fail
-  std::size_t memory_budget;    // allocations fail beyond so many bytes held
-  const char* marked_d;         // the D of one equation near the middle
-  const char* message;          // what the run throws; empty: it ends
-  const char* row;              // a row the output must hold
-  bool close_fails = false;     // the sink fails when it is closed
+  std::size_t read_bytes;            // the source fails after so many bytes
+  std::size_t written_bytes;         // the sink fails after so many bytes
+  std::size_t allocation_size;       // allocations of this size or more fail
+  std::size_t memory_budget;         // allocations fail beyond so many bytes held
+  const char* marked_d;              // the D of one equation near the middle
+  const char* message;               // what the run throws; empty: it ends
+  const char* row;                   // a row the output must hold
+  bool close_fails = false;          // the sink fails when it is closed
   bool write_out_of_memory = false;  // the sink's failure is memory running short
 };
 
@@ -480,8 +481,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(kFailureCase
 TEST(RunBatch, ARecordTooLongCostsOnlyItself) {
   SetLocaleDecimalSeparator(".");
   const std::string after = "1;0;0;-1\n\"1\";0;0;-1\n2;0;0;-2\n";
-  const std::string input = "A;B;C;D\n0;1;-3;2\n\"" + std::string(kMaxRecordBytes, 'x') +
-                            "\n\";\"\n;\n\";1;1\n" + after;
+  const std::string input =
+      "A;B;C;D\n0;1;-3;2\n\"" + std::string(kMaxRecordBytes, 'x') + "\n\";\"\n;\n\";1;1\n" + after;
   StringSource expected_input("A;B;C;D\n0;1;-3;2\n" + after);
   StringSink expected;
   CsvWriter expected_writer;
@@ -508,8 +509,8 @@ TEST(RunBatch, ARecordTooLongCostsOnlyItself) {
       const testing::AllocationsFail failing(c.failing_allocations);
       EXPECT_EQ(RunBatch(source, output, writer, settings).rejected, 1u);
     }
-    EXPECT_EQ(output.Text(), header_and_first + "\r\n;;;;;;;;;;;;;InputError: line 3: " +
-                                 c.why + rest)
+    EXPECT_EQ(output.Text(),
+              header_and_first + "\r\n;;;;;;;;;;;;;InputError: line 3: " + c.why + rest)
         << c.jobs << " jobs";
   }
 }

@@ -67,11 +67,11 @@ constexpr std::string_view kArithmeticFailures[][2] = {
     {"EOverflow", "Floating point overflow"},
 };
 
-// A solved line as JSON, with every number outside strings read as 0: the
-// line's numbers stand only where nothing is read, and nlohmann refuses
-// those beyond the double range.
+// A solved line as JSON, with every number outside strings read as a string
+// of its text: a coefficient's number is read as that text, and nlohmann
+// refuses those beyond the double range.
 Json ParseEquation(std::string_view text) {
-  return Json::parse(WithNumbersAsZero(text), nullptr, false);
+  return Json::parse(WithNumbersAsStrings(text), nullptr, false);
 }
 
 void CheckSolvedRow(const Json& row, const InputLine& line) {
@@ -95,8 +95,11 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   Check(equation.is_object(), "a row solved from a line that is no JSON object", where);
   for (std::size_t k = 0; k < 4; ++k) {
     const std::string name(kFieldNames[k].column);
-    const std::string given = equation.contains(name) ? equation[name].get<std::string>() : "";
-    Check(row[name] == given, "a row echoes another text than its line's", where);
+    // A coefficient that is null, or missing, is empty.
+    const auto member = equation.find(name);
+    const bool text = member != equation.end() && member->is_string();
+    Check(row[name] == (text ? *member : Json("")), "a row echoes another text than its line's",
+          where);
   }
   for (std::size_t k = 4; k < kFieldNames.size(); ++k) {
     const std::string text = row[std::string(kFieldNames[k].column)];

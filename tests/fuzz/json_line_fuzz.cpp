@@ -1,9 +1,12 @@
 // The reading of one JSON line on arbitrary bytes, against nlohmann-json as
 // the reference: the line is accepted exactly when nlohmann reads it as an
-// object whose members "A" to "D" are strings, and then with the same four
-// texts. The reader differs from nlohmann where it means to, and only there:
-// - numbers are never converted, so any size of them is accepted where they
-//   are ignored (nlohmann is given them as 0);
+// object whose members "A" to "D" are strings, numbers or null, and then
+// with the same four texts (a number's as written, seen through nlohmann as
+// a string of it; null's empty), and the other members handed back are, read
+// as an object, the object's own but those named like a result. The reader
+// differs from nlohmann where it means to, and only there:
+// - numbers are never converted, so any size of them is accepted (nlohmann
+//   is given them as 0, or as strings where their texts are compared);
 // - a coefficient that appears twice is refused (nlohmann keeps the last);
 // - a coefficient's text that holds U+0000 is refused;
 // - nesting deeper than kMaxNesting levels is refused;
@@ -94,10 +97,21 @@ void CheckRow(const batch::CoefficientTexts& texts, const std::string& shown) {
   Check(row == reference.dump() + "\n", "a row that is not nlohmann's", shown + " -> " + row);
 }
 
+// The members handed back, read as an object, are the line's own, in their
+// order, but the coefficients and those named like a result.
+void CheckOthers(const std::string& zeroed, const std::string& others, const std::string& shown) {
+  using Ordered = nlohmann::ordered_json;
+  Ordered expected = Ordered::parse(zeroed);
+  for (const FieldNames& names : kFieldNames) expected.erase(std::string(names.column));
+  expected.erase(std::string(batch::kErrorColumn));
+  const Ordered read = Ordered::parse(WithNumbersAsZero("{" + others + "}"), nullptr, false);
+  Check(read == expected, "other members than the line's", shown + " -> " + others);
+}
+
 void CheckLine(std::string_view line) {
-  batch::CoefficientTexts texts;
+  batch::LineEquation equation;
   std::string why;
-  const bool accepted = batch::ReadEquationLine(line, texts, why);
+  const bool accepted = batch::ReadEquationLine(line, equation, why);
   const std::string shown = Escaped(line) + " -> " + (accepted ? "accepted" : why);
   Check(accepted == why.empty(), "a reason without a rejection, or none with one", shown);
   // Bytes that are no text are told first, the first of them.
@@ -110,9 +124,10 @@ void CheckLine(std::string_view line) {
   const std::string zeroed = WithNumbersAsZero(line);
   const Json object = Json::parse(zeroed, nullptr, false);
   bool reference = object.is_object();
-  for (std::size_t i = 0; i < texts.size() && reference; ++i) {
+  for (std::size_t i = 0; i < kCoefficientColumns.size() && reference; ++i) {
     const auto member = object.find(std::string(kCoefficientColumns[i]));
-    reference = member == object.end() || member->is_string();
+    reference =
+        member == object.end() || member->is_string() || member->is_number() || member->is_null();
   }
   if (!reference) {
     Check(!accepted, "accepted a line the reference refuses", shown);
@@ -127,21 +142,29 @@ void CheckLine(std::string_view line) {
     Check(!accepted, "a coefficient read twice, or nesting beyond the limit", shown);
     return;
   }
-  if (std::any_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
-                  [&object](std::string_view name) {
-                    const std::string text = object.value(std::string(name), std::string());
-                    return text.find('\0') != std::string::npos;
-                  })) {
+  const Json as_strings = Json::parse(WithNumbersAsStrings(line));
+  batch::CoefficientTexts texts;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto member = as_strings.find(std::string(kCoefficientColumns[i]));
+    if (member != as_strings.end() && member->is_string()) texts[i] = *member;
+  }
+  if (std::any_of(texts.begin(), texts.end(),
+                  [](const std::string& text) { return text.find('\0') != std::string::npos; })) {
     Check(!accepted, "a NUL in a coefficient's text let by", shown);
     return;
   }
   Check(accepted, "refused a line the reference reads", shown);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::string name(kCoefficientColumns[i]);
-    Check(texts[i] == object.value(name, std::string()), "another text than the reference's",
-          shown + " at " + name);
+    const auto member = object.find(name);
+    const bool written = member != object.end() && !member->is_string();
+    Check(equation.texts[i] == texts[i] && equation.written[i] == (!written            ? ""
+                                                                   : member->is_null() ? "null"
+                                                                                       : texts[i]),
+          "another text than the reference's", shown + " at " + name);
   }
-  CheckRow(texts, shown);
+  CheckOthers(zeroed, equation.others, shown);
+  CheckRow(equation.texts, shown);
 }
 
 }  // namespace

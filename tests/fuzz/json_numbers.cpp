@@ -34,9 +34,10 @@ bool IsJsonNumber(std::string_view text) {
   return at == text.size();
 }
 
-}  // namespace
-
-std::string WithNumbersAsZero(std::string_view line) {
+// The line with every JSON number outside strings replaced by `as`, which
+// is given its text.
+template <typename As>
+std::string WithNumbersReplaced(std::string_view line, As as) {
   std::string zeroed;
   bool in_string = false;
   for (std::size_t at = 0; at < line.size(); ++at) {
@@ -53,10 +54,21 @@ std::string WithNumbersAsZero(std::string_view line) {
     std::size_t end = at;
     while (end < line.size() && IsNumberCharacter(line[end])) ++end;
     const std::string_view run = line.substr(at, end - at);
-    zeroed += IsJsonNumber(run) ? std::string_view("0") : run;
+    zeroed += IsJsonNumber(run) ? as(run) : std::string(run);
     at = end - 1;
   }
   return zeroed;
+}
+
+}  // namespace
+
+std::string WithNumbersAsZero(std::string_view line) {
+  return WithNumbersReplaced(line, [](std::string_view) { return std::string("0"); });
+}
+
+std::string WithNumbersAsStrings(std::string_view line) {
+  return WithNumbersReplaced(
+      line, [](std::string_view number) { return "\"" + std::string(number) + "\""; });
 }
 
 }  // namespace cubic::fuzz

@@ -13,5 +13,8 @@ namespace cubic::fuzz {
 // broken as they are. E.g. {"x":1e999,"A":"2"} -> {"x":0,"A":"2"}, and
 // [1.e5] stays [1.e5].
 std::string WithNumbersAsZero(std::string_view line);
+// The same, with every such number written as a string of its text instead:
+// {"A":-1e999} -> {"A":"-1e999"}.
+std::string WithNumbersAsStrings(std::string_view line);
 
 }  // namespace cubic::fuzz
