@@ -105,6 +105,37 @@ const StatusCase kStatusCases[] = {
      "cubic-batch: line 1: the CSV header names none of the columns A, B, C and D; split at "
      "\",\" it holds \"A;B;C;D\"\n"},
     {"ProgressForcedOnAShortRun", {"--progress", "--jobs", "2"}, kCubeRootsOfOne, 0, "{", ""},
+    // A file written for the other decimal separator: the rows fail to
+    // convert, as they should, and the run says which separator reads them.
+    {"OtherSeparatorNamed",
+     {"--separator", ",", "--input-format", "csv"},
+     "A,B,C,D\n1.5,0,0,-1\n2,0,0,-1\n1.5,x,0,0\n",
+     0,
+     R"({"A":"1.5","B":"0")",
+     "cubic-batch: 1 row did not convert with the decimal separator ',' but read as numbers "
+     "with --separator .\n"},
+    {"OtherSeparatorNamedForPoint",
+     {"--separator", ".", "--input-format", "csv"},
+     "A;B;C;D\n1;0;0;\"-1,5\"\n1;0;0;\"-2,5\"\n",
+     0,
+     R"({"A":"1","B":"0","C":"0","D":"-1,5")",
+     "2 rows did not convert with the decimal separator '.' but read as numbers with "
+     "--separator ,\n"},
+    // Bytes that are not UTF-8 in a column the tool does not read cost
+    // nothing; JSON Lines shows them as U+FFFD and says so once.
+    {"NotUtf8InANote",
+     {"--separator", ".", "--input-format", "csv"},
+     "A;B;C;D;note\n1;0;0;-1;\xCF\xF0\xE8\n1;0;0;-8;\xE2\n",
+     0,
+     "{\"note\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\",\"A\":\"1\"",
+     "cubic-batch: bytes of the input that are not UTF-8 were written as U+FFFD; --encoding "
+     "windows-1251 reads Windows-1251\n"},
+    {"NotUtf8InANoteToCsv",
+     {"--separator", ".", "--input-format", "csv", "--format", "csv"},
+     "A;B;C;D;note\n1;0;0;-1;\xCF\xF0\xE8\n",
+     0,
+     "note;A;B;C;D;p;",
+     ""},
 };
 
 class StatusTest : public ::testing::TestWithParam<StatusCase> {};
