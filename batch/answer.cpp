@@ -52,47 +52,63 @@ constexpr std::string_view kConvertErrorClass = "EConvertError";
 bool ReadsWithOtherSeparator(const FieldTexts& fields) {
   const char separator = LocaleDecimalSeparator();
   const char other = separator == ',' ? '.' : ',';
+  const auto coefficient = [&fields](std::size_t i) -> const std::string& {
+    return fields.View(static_cast<Field>(i));
+  };
   bool any = false;
-  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-    std::string text = fields.View(static_cast<Field>(i));
-    if (text.find(other) == std::string::npos) {
-      if (!IsNumberText(text)) return false;
-      continue;
-    }
+  for (std::size_t i = 0; i < kCoefficientColumns.size() && !any; ++i) {
+    any = coefficient(i).find(other) != std::string::npos;
+  }
+  for (std::size_t i = 0; i < kCoefficientColumns.size() && any; ++i) {
+    std::string text = coefficient(i);
     std::replace(text.begin(), text.end(), other, separator);
-    if (!IsNumberText(text)) return false;
-    any = true;
+    any = IsNumberText(text);
   }
   return any;
 }
 
+// The row shows a number as it was written, and null as an empty text.
+void ShowAsWritten(const std::array<std::string_view, 4>& written, FieldTexts& fields) {
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (!written[i].empty()) {
+      fields.Held(static_cast<Field>(i)).assign(written[i] == "null" ? "" : written[i]);
+    }
+  }
+}
+
 }  // namespace
 
-void RecordAnswerer::Reject(const Record& record, std::string_view reason, std::string& out,
-                            Counts& counts) {
-  writer_.Rejected(out, "line " + std::to_string(record.number) + ": " + std::string(reason));
+// Kept out of Answer, as is every text that a rejection builds: the common
+// record pays for none of it.
+[[gnu::noinline, gnu::cold]] void RecordAnswerer::Reject(const Record& record,
+                                                         std::string_view reason, std::string& out,
+                                                         Counts& counts) {
+  std::string why(reason);
+  if (record.skipped == Skip::kTooLong) {
+    why = "longer than " + std::to_string(kMaxRecordBytes) + " bytes";
+  } else if (record.skipped == Skip::kUnheld) {
+    why = "too long to hold in memory";
+  } else if (format_ == Format::kJsonLines) {
+    // In CSV a CR may stand inside quotes; a CR-only file fails at its
+    // header.
+    why = WithLineEndHint(why, record.text);
+  }
+  writer_.Rejected(out, "line " + std::to_string(record.number) + ": " + why);
   ++counts.rejected;
 }
 
 void RecordAnswerer::Answer(const Record& record, std::string& out, Counts& counts) {
-  if (record.skipped == Skip::kTooLong) {
-    return Reject(record, "longer than " + std::to_string(kMaxRecordBytes) + " bytes", out, counts);
-  }
-  if (record.skipped == Skip::kUnheld) {
-    return Reject(record, "too long to hold in memory", out, counts);
-  }
+  if (record.skipped != Skip::kNone) return Reject(record, {}, out, counts);
   if (IsBlank(record.text)) return;
   Echo echo;
   CoefficientTexts* texts = &csv_.texts;
   if (format_ == Format::kJsonLines) {
-    if (!ReadEquationLine(record.text, line_, why_)) {
-      return Reject(record, WithLineEndHint(why_, record.text), out, counts);
-    }
+    if (!ReadEquationLine(record.text, line_, why_)) return Reject(record, why_, out, counts);
     echo.members = line_.others;
     texts = &line_.texts;
-    if (std::any_of(line_.written.begin(), line_.written.end(),
-                    [](std::string_view text) { return !text.empty(); })) {
-      echo.written = &line_.written;
+    const auto& written = line_.written;
+    if ((written[0].size() | written[1].size() | written[2].size() | written[3].size()) != 0) {
+      echo.written = &written;
       // A JSON number is written with ".", and read as the same number
       // typed with the separator in force.
       for (std::string& text : *texts) {
@@ -100,20 +116,13 @@ void RecordAnswerer::Answer(const Record& record, std::string& out, Counts& coun
       }
     }
   } else {
-    // In CSV a CR may stand inside quotes; a CR-only file fails at its
-    // header.
     const CsvRead read = ReadCsvEquation(record.text, layout_, csv_, why_);
     if (read == CsvRead::kBlank) return;
     if (read == CsvRead::kFault) return Reject(record, why_, out, counts);
     echo.columns = &csv_.others;
   }
   const bool solved = SolveRow(*texts, fields_, failure_);
-  // The row shows a number as it was written, and null as an empty text.
-  for (std::size_t i = 0; echo.written != nullptr && i < echo.written->size(); ++i) {
-    const std::string_view written = (*echo.written)[i];
-    if (!written.empty())
-      fields_.Held(static_cast<Field>(i)).assign(written == "null" ? "" : written);
-  }
+  if (echo.written != nullptr) ShowAsWritten(*echo.written, fields_);
   writer_.Solved(out, echo, fields_, solved ? nullptr : &failure_);
   if (!solved && failure_.class_name == kConvertErrorClass && ReadsWithOtherSeparator(fields_)) {
     ++counts.other_separator;

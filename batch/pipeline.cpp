@@ -18,19 +18,18 @@
 namespace cubic::batch {
 namespace {
 
-// A block closes at whichever comes first: a block of many records hands
-// work over seldom, and the bytes its rows may take bound its memory.
+// A block closes at whichever comes first: many records hand work over
+// seldom, and the bytes its rows may take bound its memory. A row takes
+// kRowFrame (names, results, a message) besides its record's texts.
 constexpr std::size_t kBlockRecords = 512;
 constexpr std::size_t kBlockRowBytes = 256 * 1024;
-// What a row takes besides the texts of its record: the names, the
-// results, a message.
 constexpr std::size_t kRowFrame = 512;
-// Blocks in flight per worker: one answered while the next waits for it.
-constexpr std::size_t kBlocksPerWorker = 2;
-// The rows answered on the calling thread go out in pieces of this size.
-constexpr std::size_t kOutputBytes = 64 * 1024;
-
 Record Unheld(const Record& record) { return {{}, record.number, Skip::kUnheld}; }
+
+// One block answered while the next waits for it.
+constexpr std::size_t kBlocksPerWorker = 2;
+// The rows answered on this thread go out in pieces of this size.
+constexpr std::size_t kOutputBytes = 64 * 1024;
 
 // Records copied out of the reader for a worker, and the rows it gave them.
 struct Block {
@@ -41,8 +40,7 @@ struct Block {
     Skip skipped = Skip::kNone;
   };
 
-  // Copies the record in, or throws std::bad_alloc and leaves the block as
-  // it was.
+  // Copies the record in, or throws std::bad_alloc with the block as it was.
   void Add(const Record& record, std::size_t most_row_bytes) {
     entries.push_back({bytes.size(), record.text.size(), record.number, record.skipped});
     try {
@@ -60,9 +58,8 @@ struct Block {
     return {std::string_view(bytes).substr(entry.offset, entry.size), entry.number, entry.skipped};
   }
 
-  // Appends every record's row to `rows`. A failure of answering stays in
-  // `failure`, after the rows before it. Returns false, keeping no rows,
-  // when memory runs short.
+  // Appends every record's row to `rows`, a failure of answering to
+  // `failure`. Returns false, keeping no rows, when memory runs short.
   bool Answer(RecordAnswerer& answerer) {
     for (const Entry& entry : entries) {
       const std::size_t start = rows.size();
@@ -86,15 +83,12 @@ struct Block {
     failure = nullptr;
   }
 
-  // Empties the block; its storage is kept for the next one.
+  // Empties the block, keeping its storage for the next one.
   void Clear() {
     bytes.clear();
     entries.clear();
     rows.clear();
-    counts = {};
-    failure = nullptr;
-    answered = false;
-    row_bytes = 0;
+    *this = {std::move(bytes), std::move(entries), 0, std::move(rows)};
   }
 
   std::string bytes;  // the records' texts back to back
@@ -106,10 +100,9 @@ struct Block {
   bool answered = false;  // under the pipeline's mutex while workers run
 };
 
-// This thread pulls records from the reader and reads more for it, after
-// writing every row so far when the read would wait. It answers records
-// alone, or copies them into blocks that the workers answer, and writes the
-// blocks in order.
+// This thread pulls records from the reader, reads for it (after writing
+// every row so far when the read would wait), answers them or copies them
+// into blocks for the workers, and writes the blocks in order.
 class Pipeline final {
  public:
   Pipeline(ByteSource& input, ByteSink& output, RowWriter& writer, const RunSettings& settings)
@@ -119,8 +112,9 @@ class Pipeline final {
         settings_(settings),
         reader_(settings.input_format,
                 settings.delimiter ? std::string_view(&*settings.delimiter, 1) : kCsvDelimiters),
-        row_bytes_per_byte_(2 * writer.MostBytesPerTextByte()) {
-    // Without a CSV input to follow, the pairing spreadsheets use.
+        row_bytes_per_byte_(2 * writer.MostBytesPerTextByte()),
+        longest_in_block_(std::min(kLongText, (kBlockRowBytes - kRowFrame) / row_bytes_per_byte_)) {
+    // Without a CSV input to follow, as spreadsheets pair them.
     layout_.delimiter = settings.delimiter.value_or(LocaleDecimalSeparator() == ',' ? ';' : ',');
   }
 
@@ -147,7 +141,7 @@ class Pipeline final {
  private:
   void Begin() {
     writer_.Begin(out_, layout_.delimiter, layout_.other_names);
-    answerer_.emplace(settings_.input_format, layout_, writer_);
+    RenewAnswerer();
   }
 
   // The next record, reading as often as it takes; false at the end.
@@ -156,7 +150,6 @@ class Pipeline final {
       const RecordReader::Status status = reader_.Next(record);
       if (status != RecordReader::Status::kNeedsBytes)
         return status == RecordReader::Status::kRecord;
-      // Every finished record's row is out before the tool waits.
       if (input_.WouldWait()) WriteAll();
       std::exception_ptr read_failure;
       OnceMoreAlone(
@@ -171,8 +164,6 @@ class Pipeline final {
           },
           [this] { reader_.DropRecord(); });
       if (read_failure) {
-        // A read that fails: the rows of every record before it go out
-        // first.
         WriteAll();
         std::rethrow_exception(read_failure);
       }
@@ -204,47 +195,50 @@ class Pipeline final {
     }
   }
 
+  // Answers `record` here, or copies it into the block being filled. A
+  // long record, copied, would be held twice and its row would hold the
+  // workers up: it is answered here once the rows before it are out, and
+  // the storage of its texts goes back after.
   void Take(const Record& record) {
+    const bool long_record = record.text.size() > longest_in_block_;
+    if (alone_ && !long_record) {
+      OnceMoreAlone([&] { AnswerInto(record); }, [&] { AnswerInto(Unheld(record)); });
+      return Answered(record.number);
+    }
     const std::size_t row_bytes = kRowFrame + row_bytes_per_byte_ * record.text.size();
-    if (record.text.size() > kLongText || row_bytes > kBlockRowBytes) {
-      // Copied into a block it would be held twice, and its row would hold
-      // the workers up: it is answered here once the rows before it are
-      // written, and the storage of its texts goes back after.
+    if (long_record) {
       WriteAll();
-      AnswerHere(record);
+    } else if (!alone_ && Filling().row_bytes + row_bytes > kBlockRowBytes) {
+      Queue();
+    }
+    bool here = false;
+    OnceMoreAlone(
+        [&] {
+          if (!alone_ && !long_record) return Filling().Add(record, row_bytes);
+          AnswerInto(record);
+          here = true;
+        },
+        [&] {
+          AnswerInto(Unheld(record));
+          here = true;
+        });
+    if (here) {
+      Answered(record.number);
+    } else if (Filling().Full()) {
+      Queue();
+    }
+    if (long_record) {
       Flush();
-      answerer_.emplace(settings_.input_format, layout_, writer_);
-    } else if (alone_) {
-      AnswerHere(record);
-    } else {
-      if (ring_[queued_ % ring_.size()].row_bytes + row_bytes > kBlockRowBytes) Queue();
-      bool here = false;
-      OnceMoreAlone(
-          [&] {
-            if (!alone_) return ring_[queued_ % ring_.size()].Add(record, row_bytes);
-            AnswerInto(record);
-            here = true;
-          },
-          [&] {
-            AnswerInto(Unheld(record));
-            here = true;
-          });
-      if (here) {
-        Answered(record.number);
-      } else if (ring_[queued_ % ring_.size()].Full()) {
-        Queue();
-      }
+      RenewAnswerer();
     }
   }
 
-  // Answers `record` on this thread, every row before it answered.
-  void AnswerHere(const Record& record) {
-    OnceMoreAlone([&] { AnswerInto(record); }, [&] { AnswerInto(Unheld(record)); });
-    Answered(record.number);
-  }
+  Block& Filling() { return ring_[queued_ % ring_.size()]; }
 
-  // Appends the row of `record` to the rows answered here, or nothing when
-  // answering throws. A failure other than memory is kept for Answered.
+  void RenewAnswerer() { answerer_.emplace(settings_.input_format, layout_, writer_); }
+
+  // Appends the row of `record` to out_, or nothing when answering throws;
+  // a failure other than memory is kept for Answered.
   void AnswerInto(const Record& record) {
     const std::size_t start = out_.size();
     try {
@@ -258,8 +252,7 @@ class Pipeline final {
     }
   }
 
-  // After a record answered here: a failure of answering goes on from here,
-  // after the rows before it.
+  // A failure of answering goes on from here, after the rows before it.
   void Answered(std::size_t line) {
     if (failure_) {
       Flush();
@@ -269,11 +262,10 @@ class Pipeline final {
     if (out_.size() >= kOutputBytes) Flush();
   }
 
-  // Runs `attempt`. Where memory runs short, the workers end, every row
-  // answered so far goes out, and this thread, holding no more than one
-  // thread alone does, runs it once more; if memory is short even then,
-  // `otherwise` runs. This is the one place that meets memory running short
-  // on this thread.
+  // The one place where this thread meets memory running short: the
+  // workers end, every row answered so far goes out, and this thread,
+  // holding no more than one thread alone does, runs `attempt` once more;
+  // if memory is short even then, `otherwise` runs.
   template <typename Attempt, typename Otherwise>
   void OnceMoreAlone(Attempt attempt, Otherwise otherwise) {
     try {
@@ -284,7 +276,7 @@ class Pipeline final {
     GoAlone();
     WriteAll();
     GiveBack(out_);
-    answerer_.emplace(settings_.input_format, layout_, writer_);
+    RenewAnswerer();
     try {
       attempt();
     } catch (const std::bad_alloc&) {
@@ -308,8 +300,8 @@ class Pipeline final {
     }
   }
 
-  // Writes the rows of every record taken so far. While a block's records
-  // are answered here, the rows before the one answered are those held.
+  // Writes the rows of every record taken so far (while a block's records
+  // are answered here, those before the one answered are in out_).
   void WriteAll() {
     if (answering_block_) return Flush();
     Queue();
@@ -317,11 +309,10 @@ class Pipeline final {
     Flush();
   }
 
-  // Hands the block being filled, if it holds records, to the workers; when
-  // every block is in flight, writes the oldest. Alone, this thread writes
-  // every block at once.
+  // Hands the block being filled, if any, to the workers; writes the oldest
+  // when every block is in flight, and every block when alone.
   void Queue() {
-    if (ring_[queued_ % ring_.size()].entries.empty()) return;
+    if (Filling().entries.empty()) return;
     {
       std::lock_guard lock(mutex_);
       ++queued_;
@@ -330,9 +321,8 @@ class Pipeline final {
     while (written_ < queued_ && (alone_ || queued_ - written_ == ring_.size())) WriteNext();
   }
 
-  // Writes the oldest block in flight once a worker has answered it; alone,
-  // this thread answers it. A failure met in its records goes on from here,
-  // after the rows before it.
+  // Writes the oldest block once a worker has answered it, or answers it
+  // here when alone. A failure in its records goes on after its rows.
   void WriteNext() {
     Block& block = ring_[written_ % ring_.size()];
     if (!alone_) {
@@ -349,8 +339,9 @@ class Pipeline final {
       ShowProgress(block.entries.back().number, block.entries.size());
       if (block.failure) std::rethrow_exception(block.failure);
     } else {
+      // Alone now: each record is answered here.
       answering_block_ = true;
-      for (const Block::Entry& entry : block.entries) AnswerHere(block.RecordAt(entry));
+      for (const Block::Entry& entry : block.entries) Take(block.RecordAt(entry));
       answering_block_ = false;
     }
     // Alone, this thread holds no more than one thread alone does.
@@ -381,9 +372,8 @@ class Pipeline final {
     workers_.clear();
   }
 
-  // A worker answers the blocks in the order they were queued. Where memory
-  // runs short, it gives its block back and ends; this thread then goes on
-  // alone.
+  // A worker answers the blocks in their order; where memory runs short it
+  // gives its block back and ends, and this thread goes on alone.
   void Work() {
     // The x87 control word belongs to the thread.
     InitFloatingPoint();
@@ -422,25 +412,25 @@ class Pipeline final {
   const RunSettings& settings_;
   RecordReader reader_;
   CsvLayout layout_;
-  // The most bytes a row takes for each byte of its record: the texts
-  // appear at most twice, echoed and quoted in a message, escaped.
+  // A text appears at most twice in a row, echoed and in a message.
   std::size_t row_bytes_per_byte_;
+  std::size_t longest_in_block_;            // a longer record is answered here
   std::optional<RecordAnswerer> answerer_;  // this thread's
   std::string out_;                         // rows answered here, not yet written
   std::exception_ptr failure_;              // of answering a record here
   Counts counts_;
   std::uint64_t bytes_read_ = 0;
   std::size_t records_written_ = 0;
-  bool alone_ = true;             // no workers: this thread answers every record
-  bool answering_block_ = false;  // this thread answers a block's records in WriteNext
+  bool alone_ = true;  // no workers: this thread answers every record
+  bool answering_block_ = false;
 
   std::vector<Block> ring_ = std::vector<Block>(1);
   std::deque<WorkerThread> workers_;
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable answered_;
-  // Counts of blocks from the start: queued_ - written_ are in flight. This
-  // thread alone changes queued_ and written_.
+  // Blocks from the start: queued_ - written_ are in flight. Only this
+  // thread changes queued_ and written_.
   std::size_t queued_ = 0;
   std::size_t taken_ = 0;
   std::size_t written_ = 0;

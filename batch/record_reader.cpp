@@ -71,7 +71,7 @@ bool RecordReader::FindRecordEnd() {
     const auto at = static_cast<std::size_t>(newline - data);
     searched_ = at + 1;
     ++lines_;
-    if (skipped_ == Skip::kNone && at - begin_ > max_record_bytes_) skipped_ = Skip::kTooLong;
+    if (at - begin_ > max_record_bytes_ && skipped_ == Skip::kNone) skipped_ = Skip::kTooLong;
     if (format_ == Format::kJsonLines || WalkQuotes(at)) {
       scan_ = at;
       return true;
@@ -146,10 +146,6 @@ std::size_t RecordReader::Fill(ByteSource& source) {
   at_end_ = got == 0;
   end_ += got;
   return got;
-}
-
-bool IsBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
 std::string WithLineEndHint(std::string why, std::string_view text) {

@@ -100,7 +100,12 @@ class RecordReader {
 };
 
 // True for a record of nothing but spaces and tabs: it gets no row.
-bool IsBlank(std::string_view text);
+inline bool IsBlank(std::string_view text) {
+  for (const char c : text) {
+    if (c != ' ' && c != '\t') return false;
+  }
+  return true;
+}
 
 // `why` with a hint added when `text` holds a CR: a file whose lines end in
 // CR alone reads as one long line.
