@@ -76,12 +76,13 @@ Json ParseEquation(std::string_view text) {
 
 void CheckSolvedRow(const Json& row, const InputLine& line) {
   const std::string where = "line " + std::to_string(line.number) + ": " + row.dump();
-  // The members, all strings, in the order of the columns, then "error".
+  // The members, all strings (but a coefficient written as null), in the
+  // order of the columns, then "error".
   std::size_t i = 0;
   for (const auto& [name, value] : row.items()) {
     if (i < kFieldNames.size()) {
-      Check(name == kFieldNames[i].column && value.is_string(), "a row's members are out of order",
-            where);
+      Check(name == kFieldNames[i].column && (value.is_string() || (i < 4 && value.is_null())),
+            "a row's members are out of order", where);
     } else {
       Check(name == batch::kErrorColumn && i == kFieldNames.size(), "a row has other members",
             where);
@@ -95,11 +96,11 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   Check(equation.is_object(), "a row solved from a line that is no JSON object", where);
   for (std::size_t k = 0; k < 4; ++k) {
     const std::string name(kFieldNames[k].column);
-    // A coefficient that is null, or missing, is empty.
+    // A coefficient is echoed as written (a number as its text here); a
+    // missing one is empty.
     const auto member = equation.find(name);
-    const bool text = member != equation.end() && member->is_string();
-    Check(row[name] == (text ? *member : Json("")), "a row echoes another text than its line's",
-          where);
+    Check(row[name] == (member != equation.end() ? *member : Json("")),
+          "a row echoes another text than its line's", where);
   }
   for (std::size_t k = 4; k < kFieldNames.size(); ++k) {
     const std::string text = row[std::string(kFieldNames[k].column)];
@@ -119,7 +120,8 @@ void CheckSolvedRow(const Json& row, const InputLine& line) {
   }
   // A text that is no number is quoted whole.
   for (std::size_t k = 0; k < 4 && kind == "EConvertError"; ++k) {
-    const std::string text = row[std::string(kFieldNames[k].column)];
+    const Json& echoed = row[std::string(kFieldNames[k].column)];
+    const std::string text = echoed.is_string() ? echoed.get<std::string>() : "";
     known = known || message == "'" + text + "' is not a valid floating point value";
   }
   Check(known, "a solved row with an unknown failure", where);
@@ -149,7 +151,7 @@ void CheckRows(const std::string& input) {
             rejected_on_threads == rejected,
         "the rows depend on the number of threads", input);
   // The CSV writer on the same input, for the sanitizers' sake.
-  Check(Run(input, chunk, batch::Format::kCsv).starts_with("A;B;C;D;"), "no CSV header", input);
+  Check(Run(input, chunk, batch::Format::kCsv).starts_with("A,B,C,D,"), "no CSV header", input);
 
   const std::vector<InputLine> lines = LinesToAnswer(input);
   Check(output.empty() || output.ends_with('\n'), "the last row is not ended", output);
@@ -162,13 +164,22 @@ void CheckRows(const std::string& input) {
     rows.remove_prefix(end + 1);
     Check(row_count < lines.size(), "more rows than lines", output);
     const InputLine& line = lines[row_count++];
-    const Json row = Json::parse(text, nullptr, false);
-    Check(row.is_object(), "a row is no JSON object", text);
-    Check(row.dump() == text, "a row that is not nlohmann's compact dump of itself", text);
-    if (row.contains(std::string(kFieldNames[0].column))) {
+    // A solved row starts with the line's other members as written (which
+    // the JSON line's own target checks), then what the tool writes, where
+    // a coefficient's number is read as its text.
+    const std::size_t own = text.rfind("\"A\":");
+    if (own != std::string_view::npos) {
+      Check(own == 1 || text[own - 1] == ',', "the echoed members are not whole", text);
+      const std::string written = WithNumbersAsStrings("{" + std::string(text.substr(own)));
+      const Json row = Json::parse(written, nullptr, false);
+      Check(row.is_object() && row.dump() == written,
+            "a row that is not nlohmann's compact dump of itself", text);
       CheckSolvedRow(row, line);
       continue;
     }
+    const Json row = Json::parse(text, nullptr, false);
+    Check(row.is_object() && row.dump() == text,
+          "a row that is not nlohmann's compact dump of itself", text);
     ++input_errors;
     const std::string expected_start = "line " + std::to_string(line.number) + ": ";
     Check(row.size() == 1 && row["error"].is_object() && row["error"]["class"] == "InputError" &&

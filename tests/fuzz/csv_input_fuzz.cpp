@@ -1,8 +1,9 @@
 // cubic-batch's reading of CSV input on arbitrary bytes (the whole input
-// file): it is refused as a whole only for its header (or as UTF-16); else
-// every record gives one row, the rows do not depend on how the input
-// arrives nor on the number of threads, and the CSV written from a clean
-// input, with any delimiter, reads back to the same CSV and the same texts.
+// file): it is refused as a whole only for its header; else every record
+// gives one row, the rows do not depend on how the input arrives nor on the
+// number of threads, and the CSV written from a clean input, with its own
+// delimiter and with any other, reads back to the same CSV and the same
+// texts.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,9 +55,8 @@ void CheckCsv(const std::string& input) {
   const Result first = Run(input, {});
   if (!first.refusal.empty()) {
     Check(first.rows.empty(), "rows before a refusal", first.rows);
-    Check(first.refusal.find("header") != std::string::npos ||
-              first.refusal.find("UTF-16") != std::string::npos,
-          "refused for something else than the header or UTF-16", first.refusal);
+    Check(first.refusal.find("header") != std::string::npos,
+          "refused for something else than the header", first.refusal);
     return;
   }
   Check(first.rows.empty() || first.rows.ends_with('\n'), "the last row is not ended", first.rows);
@@ -65,21 +65,34 @@ void CheckCsv(const std::string& input) {
   Check(split.rows == first.rows && split.rejected == first.rejected,
         "the rows depend on how the input arrives or on the threads", input);
 
-  // Rows start with {"A": or are input errors; the count of the latter adds up.
+  // Rows are solved, the columns not read first, or input errors; the
+  // count of the latter adds up.
   std::size_t errors = 0;
+  bool echoed = false;
   for (std::size_t at = 0; at < first.rows.size();) {
     const std::size_t end = first.rows.find('\n', at);
     const std::string_view row(first.rows.data() + at, end - at);
     if (row.starts_with("{\"error\":{\"class\":\"InputError\",\"message\":\"line ")) {
       ++errors;
     } else {
-      Check(row.starts_with("{\"A\":\""), "a row that is neither solved nor an input error", row);
+      echoed = echoed || !row.starts_with("{\"A\":\"");
+      Check(row.starts_with("{\"") && row.find("\"A\":\"") != std::string_view::npos,
+            "a row that is neither solved nor an input error", row);
     }
     at = end + 1;
   }
   Check(errors == first.rejected, "the count of rejected records is off", first.rows);
 
   if (first.rejected != 0) return;
+  // The CSV written from it, its columns included, reads back to itself
+  // and to the same rows.
+  const Result own = Run(input, {.output = Format::kCsv});
+  Check(Run(own.rows, {.output = Format::kCsv, .chunk = chunk}).rows == own.rows,
+        "the CSV written does not read back to itself", own.rows);
+  Check(Run(own.rows, {.chunk = chunk}).rows == first.rows,
+        "the CSV written reads back to other rows", own.rows);
+  // JSON Lines input carries no columns into CSV.
+  if (echoed) return;
   // The texts read, written as CSV with a delimiter of their own; read
   // back, its header tells that delimiter.
   const std::string_view delimiters = batch::kCsvDelimiters;
