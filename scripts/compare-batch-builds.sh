@@ -42,7 +42,7 @@ compare() {
   fi
 }
 
-for separator in . ,; do
+for separator in "." ","; do
   equations=$work/equations$separator.jsonl
   "$generator_program" "$count" "$seed" "$separator" >"$equations"
   # Without a CSV input the output pairs "," with "." and ";" with ",".
