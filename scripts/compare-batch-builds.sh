@@ -3,9 +3,10 @@
 # (another build of the tool, say of the last release) solve COUNT new
 # generated equations per decimal separator, JSON Lines and CSV in, JSON
 # Lines and CSV out, at --jobs 2 (and --jobs 1 for JSON Lines), and the
-# outputs, messages and exit statuses are compared. The CSV input is the
-# baseline's own CSV output, whose result columns are solved anew. Exits 1
-# when anything differs.
+# outputs, messages and exit statuses are compared, but for the note on rows
+# that read with the other decimal separator, which the generator's texts
+# call for. The CSV input is the baseline's own CSV output, whose result
+# columns are solved anew. Exits 1 when anything differs.
 #
 #   scripts/compare-batch-builds.sh BASELINE [COUNT [SEED]]   (default 1000000 4242)
 set -euo pipefail
@@ -27,8 +28,9 @@ compare() {
   (($#)) && shift
   theirs=("${ours[@]}" "$@")
   set +e
-  "$batch_program" "${ours[@]}" "$input" >"$work/ours.out" 2>"$work/ours.err"
+  "$batch_program" "${ours[@]}" "$input" >"$work/ours.out" 2>"$work/ours.all"
   local our_status=$?
+  grep -v 'did not convert with the decimal separator' "$work/ours.all" >"$work/ours.err"
   "$baseline" "${theirs[@]}" "$input" >"$work/theirs.out" 2>"$work/theirs.err"
   local their_status=$?
   set -e
