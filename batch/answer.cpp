@@ -12,14 +12,11 @@ namespace {
 
 constexpr std::string_view kConvertErrorClass = "EConvertError";
 
-// Moves the coefficient texts into A, B, C and D (`coefficients` takes the
-// fields' old strings, whose storage the next record reuses), empties the
-// nine result fields (so `fields` is in the state of a fresh FieldTexts,
-// whatever the previous equation left) and solves. Returns true when it
-// completed; otherwise false with the failure in `failure`, and the fields
-// as far as they were written. Kept out of its caller: a throw is caught
-// here, and the unwinder reads the table of the catching function, which
-// inlined into the caller makes every record's answer slower.
+// Moves the coefficient texts into A, B, C and D (swapped, so that their
+// storage is reused), empties the results, as a fresh FieldTexts has them,
+// and solves. Returns false with the failure in `failure` and the fields as
+// far as they were written. Kept out of line: the unwinder reads the table
+// of the catching function, which, inlined, slows every record's answer.
 [[gnu::noinline]] bool SolveRow(CoefficientTexts& coefficients, FieldTexts& fields,
                                 Failure& failure) {
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
@@ -31,14 +28,13 @@ constexpr std::string_view kConvertErrorClass = "EConvertError";
     failure.message = error.Message();
     return false;
   };
-  // Many equations of a file fail on their coefficients alone (a text that is
-  // no number, a value beyond the double range); telling that without a throw
-  // keeps such files fast, since a throw costs more than a whole solution.
+  // Many equations fail on their coefficients alone; telling that without a
+  // throw keeps such files fast, as a throw costs more than a solution.
   Coefficients read{};
   if (const auto failure_on_reading = CoefficientReadFailure(fields, &read))
     return keep(*failure_on_reading);
-  // The one place besides the window's guard that catches solver failures:
-  // here a failure becomes the row's "error" instead of an error box.
+  // Besides the window's guard, the one place that catches solver failures:
+  // a failure becomes the row's "error".
   try {
     SolveReadCoefficients(read, fields);
     return true;
@@ -78,8 +74,8 @@ void ShowAsWritten(const std::array<std::string_view, 4>& written, FieldTexts& f
 
 }  // namespace
 
-// Kept out of Answer, as is every text that a rejection builds: the common
-// record pays for none of it.
+// Out of line, with every text a rejection builds: the common record pays
+// for none of it.
 [[gnu::noinline, gnu::cold]] void RecordAnswerer::Reject(const Record& record,
                                                          std::string_view reason, std::string& out,
                                                          Counts& counts) {

@@ -12,11 +12,11 @@
 
 namespace cubic::batch {
 
-// What a run counts besides its rows.
+// What a run counts besides its rows: InputError rows, and rows whose
+// coefficients are no numbers with the decimal separator in force but all
+// read with the other one ("." for ",", else ",").
 struct Counts {
-  std::size_t rejected = 0;  // InputError rows
-  // Rows whose coefficients are no numbers with the decimal separator in
-  // force but all read with the other one ("." for ",", else ",").
+  std::size_t rejected = 0;
   std::size_t other_separator = 0;
 
   Counts& operator+=(const Counts& more) {
@@ -26,16 +26,16 @@ struct Counts {
   }
 };
 
-// Each thread that answers records holds one: it keeps the storage of one
-// record's texts for the next.
+// Each thread that answers records holds one, with the storage of one
+// record's texts kept for the next.
 class RecordAnswerer {
  public:
   RecordAnswerer(Format format, const CsvLayout& layout, const RowWriter& writer)
       : format_(format), layout_(layout), writer_(writer) {}
 
-  // Appends the row of `record` to `out`, or nothing for a blank record,
-  // and counts it in `counts` once it is whole. Throws std::bad_alloc when
-  // memory runs out, with part of the row appended and nothing counted.
+  // Appends the row of `record` to `out` (none for a blank record) and then
+  // counts it. Throws std::bad_alloc, with part of the row appended and
+  // nothing counted, when memory runs out.
   void Answer(const Record& record, std::string& out, Counts& counts);
 
  private:

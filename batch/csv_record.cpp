@@ -84,10 +84,6 @@ bool IsResultColumn(std::string_view name) {
                      [name](const FieldNames& names) { return SameName(name, names.column); });
 }
 
-std::string DelimiterName(char delimiter) {
-  return delimiter == '\t' ? std::string("a tab") : '"' + std::string(1, delimiter) + '"';
-}
-
 // Reads `record` as a header with `delimiter`: returns how many of A, B, C
 // and D it names, with `why` set when it is no header.
 std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& layout,
@@ -122,40 +118,29 @@ std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& l
 }
 
 // The message of a header that names no coefficient with any of
-// `delimiters`: the fields it holds, as the delimiter that splits it the
-// most splits it, each cut short.
+// `delimiters`: its fields, split at the one that splits it the most.
 std::string NoCoefficientNamed(std::string_view delimiters, std::string_view record) {
   constexpr std::size_t kFieldsShown = 8;
   constexpr std::size_t kBytesShown = 24;
-  std::string tried;
-  char most = delimiters.front();
-  for (std::size_t i = 0; i < delimiters.size(); ++i) {
-    if (i > 0) tried += i + 1 == delimiters.size() ? " or " : ", ";
-    tried += DelimiterName(delimiters[i]);
-    if (std::count(record.begin(), record.end(), delimiters[i]) >
-        std::count(record.begin(), record.end(), most)) {
-      most = delimiters[i];
-    }
-  }
+  const char most = *std::max_element(delimiters.begin(), delimiters.end(), [&](char a, char b) {
+    return std::count(record.begin(), record.end(), a) <
+           std::count(record.begin(), record.end(), b);
+  });
   std::string fields;
   std::string ignored;
   SplitFields(record, most, ignored, [&](std::size_t index, std::string_view text, auto, auto) {
     if (index > kFieldsShown) return;
     if (index > 0) fields += ", ";
-    if (index == kFieldsShown) {
-      fields += "...";
-      return;
-    }
+    if (index == kFieldsShown) return void(fields += "...");
     // Cut before a whole character.
     std::size_t shown = std::min(text.size(), kBytesShown);
-    while (shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) {
-      --shown;
-    }
+    while (shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
     fields += '"' + std::string(text.substr(0, shown)) + (shown < text.size() ? "...\"" : "\"");
   });
   return "the CSV header names none of the columns A, B, C and D" +
-         (delimiters.size() > 1 ? " when split at " + tried : std::string()) + "; split at " +
-         DelimiterName(most) + " it holds " + fields;
+         std::string(delimiters.size() > 1 ? " when split at \";\", \",\" or a tab" : "") +
+         "; split at " + (most == '\t' ? std::string("a tab") : '"' + std::string(1, most) + '"') +
+         " it holds " + fields;
 }
 
 }  // namespace

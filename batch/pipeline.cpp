@@ -125,7 +125,10 @@ class Pipeline final {
     // header without the coefficients) gets no output: the CSV header, or
     // else the first record, is read before anything is written.
     const bool csv = settings_.input_format == Format::kCsv;
-    if (csv) ReadHeader(), Begin();
+    if (csv) {
+      ReadHeader();
+      Begin();
+    }
     Record record;
     bool more = NextRecord(record);
     if (!csv) Begin();

@@ -1,8 +1,7 @@
 // The input's bytes cut into records, each answered by one row: a line of
-// JSON Lines, or a record of CSV (one line, or more when a quoted field
-// holds line ends). The reader only cuts: it is handed bytes and never
-// reads or writes by itself, so whoever drives it decides what happens
-// before a read that may wait.
+// JSON Lines, or a record of CSV (more lines when a quoted field holds line
+// ends). The reader only cuts the bytes it is handed: whoever drives it
+// decides what happens before a read that may wait.
 #pragma once
 
 #include <array>
@@ -16,24 +15,16 @@
 
 namespace cubic::batch {
 
-// Records longer than this are not kept (Skip::kTooLong). A record that
-// holds one equation is a few dozen bytes; this leaves room for a generous
-// one.
+// Records longer than this are not kept: an equation takes a few dozen bytes.
 inline constexpr std::size_t kMaxRecordBytes = 16 * 1024 * 1024;
 
-// Why a record's bytes were skipped rather than kept; its text is then empty.
-enum class Skip {
-  kNone,
-  kTooLong,  // more than the limit of bytes (a CSV record: all its lines together)
-  kUnheld,   // memory ran out while it was gathered
-};
+// Why a record's bytes were skipped; its text is then empty.
+enum class Skip { kNone, kTooLong, kUnheld /* memory ran out while it was gathered */ };
 
 struct Record {
-  // The bytes up to the "\n" that ends the record (or the end of the input),
-  // without one "\r" before it, and without the UTF-8 byte-order mark that
-  // may open the input: any bytes at all, NUL and invalid UTF-8 included. A
-  // CSV record over several lines keeps the line ends between them. Valid
-  // until the next call of Next or Fill.
+  // Any bytes up to the "\n" that ends the record (or the input), without
+  // one "\r" before it and without a UTF-8 byte-order mark opening the
+  // input; the line ends inside a CSV record kept. Valid until Next or Fill.
   std::string_view text;
   // The line it starts on, 1 for the first; blank lines count too.
   std::size_t number = 0;
@@ -50,29 +41,27 @@ class RecordReader {
   RecordReader(Format format, std::string_view delimiters,
                std::size_t max_record_bytes = kMaxRecordBytes);
 
-  // The next whole record of the bytes held; kNeedsBytes when Fill must
-  // come first; kEnd after the last. "a\nb" and "a\nb\n" both hold the
-  // records "a" and "b"; an empty input holds none, "\n" one empty record.
+  // The next whole record of the bytes held, kNeedsBytes when Fill must come
+  // first, kEnd after the last: "a\nb" and "a\nb\n" hold "a" and "b", "\n"
+  // one empty record.
   Status Next(Record& record);
 
-  // Reads once from `source` into the bytes held and returns how many it
-  // read. Throws what the source throws, and std::bad_alloc where the record
-  // read so far does not fit: nothing is lost then, and it may be called
-  // again (or DropRecord).
+  // Reads once from `source` and returns how many bytes. Throws what the
+  // source throws, and std::bad_alloc, with nothing lost, where the record
+  // read so far does not fit (then call again, or DropRecord).
   std::size_t Fill(ByteSource& source);
 
-  // Memory does not suffice for the record being read: its bytes so far
-  // are let go and the rest skipped, quotes followed; it comes as
-  // Skip::kUnheld.
+  // Lets go of the record being read, which comes as Skip::kUnheld; its
+  // quotes are followed to its end.
   void DropRecord();
 
-  // The delimiter of the CSV header just read, for every record after it.
+  // The delimiter of the CSV header read, for the records after it.
   void SetDelimiter(char delimiter);
 
  private:
   enum class Quotes : unsigned char { kFieldStart, kUnquoted, kQuoted, kClosing };
 
-  // Looks for the end of the record from scan_ on; true when found at scan_.
+  // True when the record's end is found; it is at scan_ then.
   bool FindRecordEnd();
   // Follows the quotes through [scan_, to); true when a line end at `to`
   // would end the record.
