@@ -49,6 +49,8 @@ RecordReader::Status RecordReader::Next(Record& record) {
   }
   std::string_view text(bytes_.data() + begin_, end - begin_);
   if (text.ends_with('\r')) text.remove_suffix(1);
+  // Also the mark of a file appended to another.
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   record.text = skipped_ == Skip::kNone ? text : std::string_view();
   record.number = number_;
   record.skipped = skipped_;

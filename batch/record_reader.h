@@ -23,8 +23,8 @@ enum class Skip { kNone, kTooLong, kUnheld /* memory ran out while it was gather
 
 struct Record {
   // Any bytes up to the "\n" that ends the record (or the input), without
-  // one "\r" before it and without a UTF-8 byte-order mark opening the
-  // input; the line ends inside a CSV record kept. Valid until Next or Fill.
+  // one "\r" before it and without a UTF-8 byte-order mark at its start;
+  // the line ends inside a CSV record kept. Valid until Next or Fill.
   std::string_view text;
   // The line it starts on, 1 for the first; blank lines count too.
   std::size_t number = 0;

@@ -37,7 +37,7 @@ const SplitCase kSplitCases[] = {
     {"CrlfWithoutFinalNewline", "a\r\nb\r", {{1, "a"}, {2, "b"}}},
     {"OnlyOneCarriageReturnGoes", "a\r\r\n", {{1, "a\r"}}},
     {"CarriageReturnInsideStays", "a\rb\n", {{1, "a\rb"}}},
-    {"ByteOrderMarkAtTheStartGoes", kBom + "a\n" + kBom + "b\n", {{1, "a"}, {2, kBom + "b"}}},
+    {"ByteOrderMarksAtRecordStartsGo", kBom + "a\n" + kBom + "b\n", {{1, "a"}, {2, "b"}}},
     {"ByteOrderMarkAlone", kBom, {}},
     {"ByteOrderMarkBeforeCrlf", kBom + "\r\n", {{1, ""}}},
     {"NulBytesStay",
