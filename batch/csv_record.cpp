@@ -90,7 +90,8 @@ std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& l
                            std::string& why) {
   std::array<bool, 4> seen{};
   std::string twice;
-  layout = CsvLayout{delimiter};
+  layout = CsvLayout();
+  layout.delimiter = delimiter;
   layout.field_count = SplitFields(record, delimiter, why,
                                    [&](std::size_t index, std::string_view name, auto, auto) {
                                      const std::string_view trimmed = Trimmed(name);

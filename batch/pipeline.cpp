@@ -88,7 +88,10 @@ struct Block {
     bytes.clear();
     entries.clear();
     rows.clear();
-    *this = {std::move(bytes), std::move(entries), 0, std::move(rows)};
+    row_bytes = 0;
+    counts = {};
+    failure = nullptr;
+    answered = false;
   }
 
   std::string bytes;  // the records' texts back to back

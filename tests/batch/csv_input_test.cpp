@@ -13,6 +13,15 @@
 namespace cubic::batch {
 namespace {
 
+// A header's layout as read, without other columns.
+CsvLayout Read(char delimiter, std::size_t field_count, std::array<std::size_t, 4> columns) {
+  CsvLayout layout;
+  layout.delimiter = delimiter;
+  layout.field_count = field_count;
+  layout.columns = columns;
+  return layout;
+}
+
 struct HeaderCase {
   const char* name;
   std::string record;
@@ -24,10 +33,11 @@ struct HeaderCase {
 void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
 
 const HeaderCase kHeaders[] = {
-    {"AnyOrderOtherColumnsQuotes", "x;D;\"C\";B;y;A", kCsvDelimiters, {';', 6, {5, 3, 2, 1}}, ""},
-    {"Comma", "A,B,C,D", kCsvDelimiters, {',', 4, {0, 1, 2, 3}}, ""},
-    {"Tab", "B\tA\tD\tC", kCsvDelimiters, {'\t', 4, {1, 0, 3, 2}}, ""},
-    {"CommaInsideQuotes", "\"A,1\",A,B,C,D", kCsvDelimiters, {',', 5, {1, 2, 3, 4}}, ""},
+    {"AnyOrderOtherColumnsQuotes", "x;D;\"C\";B;y;A", kCsvDelimiters, Read(';', 6, {5, 3, 2, 1}),
+     ""},
+    {"Comma", "A,B,C,D", kCsvDelimiters, Read(',', 4, {0, 1, 2, 3}), ""},
+    {"Tab", "B\tA\tD\tC", kCsvDelimiters, Read('\t', 4, {1, 0, 3, 2}), ""},
+    {"CommaInsideQuotes", "\"A,1\",A,B,C,D", kCsvDelimiters, Read(',', 5, {1, 2, 3, 4}), ""},
     {"TheDelimiterNamingMostTellsWhy",
      "A;B;C,D",
      kCsvDelimiters,
