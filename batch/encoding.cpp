@@ -8,15 +8,13 @@ namespace {
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Windows-1251 from 0x80 to 0xBF; from 0xC0 on, the letters А to я are
-// U+0410 to U+044F in order.
-constexpr char16_t kWindows1251[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+// Windows-1251 from 0x80 to 0xBF, 16 a line; 0x98 is undefined. From 0xC0
+// on, the letters А to я are U+0410 to U+044F in order.
+constexpr char16_t kWindows1251[] =
+    u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
+    u"ђ‘’“”•–—\uFFFD™љ›њќћџ"
+    u"\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"
+    u"°±Ііґµ¶·ё№є»јЅѕї";
 
 bool IsAsciiText(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
 
@@ -26,10 +24,8 @@ std::size_t DecodingSource::Read(char* buffer, std::size_t size) {
   if (taken_ == decoded_.size()) {
     if (ended_) return 0;
     if (mode_ == Mode::kPass) {
-      if (taken_ > 0) {  // the first block's room back
-        decoded_ = std::string();
-        taken_ = 0;
-      }
+      decoded_ = std::string();  // the first block's room back
+      taken_ = 0;
       return inner_.Read(buffer, size);
     }
     Fill();
