@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,8 +10,6 @@
 
 namespace cubic::batch {
 namespace {
-
-std::string Reason(int error) { return std::strerror(error); }
 
 // Appends `c`, caret-escaped when it is a C0 control character other than
 // TAB, or DEL: the letter 64 places on ("^[" for ESC), "^?" for DEL.
@@ -43,7 +40,7 @@ class FileSource final : public ByteSource {
     for (;;) {
       const ssize_t got = read(fd_, buffer, size);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + Reason(errno));
+      if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
     }
   }
 
@@ -64,19 +61,20 @@ class FileSink final : public ByteSink {
   void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
       const ssize_t put = write(fd_, bytes.data(), bytes.size());
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throw IoError("cannot write the output: " + Reason(errno));
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(put));
+      if (put < 0 && errno != EINTR) Fail();
+      if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
     }
   }
 
   void Close() override {
-    if (close(fd_) != 0) throw IoError("cannot write the output: " + Reason(errno));
+    if (close(fd_) != 0) Fail();
   }
 
  private:
+  [[noreturn]] static void Fail() {
+    throw IoError("cannot write the output: " + std::string(std::strerror(errno)));
+  }
+
   int fd_;
 };
 
@@ -84,18 +82,16 @@ class CaretEscapingSink final : public ByteSink {
  public:
   explicit CaretEscapingSink(std::unique_ptr<ByteSink> terminal) : terminal_(std::move(terminal)) {}
 
+  // A CR is held until the next byte tells whether an LF follows it.
   void Write(std::string_view bytes) override {
-    std::string joined;  // a CR held back from the last write, and `bytes`
-    if (held_cr_) bytes = joined.append("\r").append(bytes);
-    // Whether a CR at the end comes before an LF is told by the next write.
-    held_cr_ = bytes.ends_with('\r');
-    if (held_cr_) bytes.remove_suffix(1);
     std::string shown;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\n' || bytes.substr(i, 2) == "\r\n") {
-        shown += bytes[i];
-      } else {
-        AppendShown(shown, bytes[i]);
+    for (const char c : bytes) {
+      if (held_cr_) shown += c == '\n' ? "\r" : "^M";
+      held_cr_ = c == '\r';
+      if (c == '\n') {
+        shown += c;
+      } else if (!held_cr_) {
+        AppendShown(shown, c);
       }
     }
     terminal_->Write(shown);
@@ -123,15 +119,13 @@ std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
   }
   const std::string name = "'" + path + "'";
   const int fd = OpenForReading(path);
-  if (fd < 0) throw IoError("cannot open " + name + ": " + Reason(errno));
+  if (fd < 0) throw IoError("cannot open " + name + ": " + std::strerror(errno));
   struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  const bool directory = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+  if (directory || IsStandardOutput(fd)) {
     close(fd);
-    throw IoError("cannot open " + name + ": " + Reason(EISDIR));
-  }
-  if (IsStandardOutput(fd)) {
-    close(fd);
-    throw IoError(name + " is also the output; write the rows to another file");
+    throw IoError(directory ? "cannot open " + name + ": " + std::strerror(EISDIR)
+                            : name + " is also the output; write the rows to another file");
   }
   return std::make_unique<FileSource>(fd, name, true);
 }
