@@ -10,13 +10,12 @@
 namespace cubic::batch {
 
 // For the process, before any thread starts: under a limit of address space
-// ("ulimit -v"), the workers' storage goes back whole once they end, so
-// that the thread left alone when memory runs short has the room that one
-// thread has. Every thread allocates from one heap (the C library gives
-// each thread a heap of its own, which reserves a large share of the limit
-// and keeps it after the thread ends), and storage of more than a few pages
-// is a mapping of its own, unmapped when freed (in the heap it would stay
-// as a hole below what lives on).
+// ("ulimit -v"), the workers' storage goes back whole once they end, so that
+// the thread left alone when memory runs short has the room one thread has.
+// Every thread allocates from one heap (the C library's heap per thread
+// reserves a large share of the limit and keeps it after the thread ends),
+// and storage of more than a few pages is a mapping of its own, unmapped when
+// freed (in the heap it would stay as a hole below what lives on).
 void ShareOneHeapUnderAddressLimit();
 
 // The processors the process may run on (on Linux its CPU affinity mask),
@@ -34,8 +33,7 @@ int InBinaryMode(int fd);
 // a terminal with no byte ready and not at its end. False for a disk file.
 bool ReadWouldWait(int fd);
 
-// True when `fd` is the disk file standard output writes to, told by the
-// file's identity.
+// True when `fd` is the disk file standard output writes to, by its identity.
 bool IsStandardOutput(int fd);
 
 // Throws IoError when standard output is closed, where the system tells so
@@ -56,8 +54,7 @@ class WorkerThread {
   explicit WorkerThread(std::function<void()> work);
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
-  // Waits for `work` to return.
-  ~WorkerThread();
+  ~WorkerThread();  // waits for `work` to return
 
  private:
   struct Native;  // the system's handle, in the platform's file
