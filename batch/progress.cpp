@@ -51,8 +51,6 @@ void Progress::Update(std::size_t lines, std::size_t rows, std::uint64_t bytes) 
   Show(Text(lines, rows, bytes, total_bytes_, seconds));
 }
 
-void Progress::Finish() { Show({}); }
-
 void Progress::Show(const std::string& text) {
   if (text.empty() && shown_ == 0) return;
   // Back to the line's start, the new text, blanks over what is left of the
@@ -61,13 +59,10 @@ void Progress::Show(const std::string& text) {
   if (shown_ > text.size()) drawing.append(shown_ - text.size(), ' ');
   drawing += '\r';
   shown_ = text.size();
-  const char* at = drawing.data();
-  std::size_t left = drawing.size();
-  while (left > 0) {
-    const auto put = write(fd_, at, static_cast<unsigned>(left));
+  for (std::string_view left = drawing; !left.empty();) {
+    const auto put = write(fd_, left.data(), static_cast<unsigned>(left.size()));
     if (put <= 0) return;  // a display that cannot be written is no reason to stop
-    at += put;
-    left -= static_cast<std::size_t>(put);
+    left.remove_prefix(static_cast<std::size_t>(put));
   }
 }
 

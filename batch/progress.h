@@ -22,15 +22,12 @@ class Progress {
                     std::function<Clock::time_point()> now = Clock::now);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
-  ~Progress() { Finish(); }
+  ~Progress() { Show({}); }  // clears the display
 
   // Notes that the rows up to input line `lines` are written, `rows` of
   // them in all, and `bytes` of the input read; redraws when the last
   // drawing is old enough. Cheap enough to call for every row.
   void Update(std::size_t lines, std::size_t rows, std::uint64_t bytes);
-
-  // Clears the display; nothing shows afterwards.
-  void Finish();
 
   // The display's text, e.g. "cubic-batch: 1200000 lines, 40 %, 5 s left,
   // 480000 equations/s" or, without a known size, "cubic-batch: 1200000
