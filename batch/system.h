@@ -52,8 +52,6 @@ class WorkerThread {
   // starts no thread (no memory for its stack, too many threads) and
   // std::bad_alloc; `work` is then not run.
   explicit WorkerThread(std::function<void()> work);
-  WorkerThread(const WorkerThread&) = delete;
-  WorkerThread& operator=(const WorkerThread&) = delete;
   ~WorkerThread();  // waits for `work` to return
 
  private:
