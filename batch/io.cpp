@@ -25,10 +25,7 @@ class FileSource final : public ByteSource {
  public:
   FileSource(int fd, std::string name, bool owned)
       : fd_(fd), name_(std::move(name)), owned_(owned) {
-    struct stat status {};
-    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
-      size_ = static_cast<std::uint64_t>(status.st_size);
-    }
+    if (fstat(fd_, &status_) != 0) status_.st_mode = 0;
   }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
@@ -44,14 +41,17 @@ class FileSource final : public ByteSource {
     }
   }
 
-  std::uint64_t KnownSize() const override { return size_; }
+  std::uint64_t KnownSize() const override {
+    return S_ISREG(status_.st_mode) ? static_cast<std::uint64_t>(status_.st_size) : 0;
+  }
+  bool IsDirectory() const { return S_ISDIR(status_.st_mode); }
   bool WouldWait() const override { return ReadWouldWait(fd_); }
 
  private:
   int fd_;
   std::string name_;
   bool owned_;
-  std::uint64_t size_ = 0;
+  struct stat status_ {};
 };
 
 class FileSink final : public ByteSink {
@@ -111,23 +111,19 @@ class CaretEscapingSink final : public ByteSink {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
-  if (path == "-") {
-    if (IsStandardOutput(STDIN_FILENO)) {
-      throw IoError("standard input is also the output; write the rows to another file");
-    }
-    return std::make_unique<FileSource>(InBinaryMode(STDIN_FILENO), "standard input", false);
-  }
-  const std::string name = "'" + path + "'";
-  const int fd = OpenForReading(path);
+  const bool standard_input = path == "-";
+  const std::string name = standard_input ? "standard input" : "'" + path + "'";
+  const int fd = standard_input ? STDIN_FILENO : OpenForReading(path);
   if (fd < 0) throw IoError("cannot open " + name + ": " + std::strerror(errno));
-  struct stat status {};
-  const bool directory = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-  if (directory || IsStandardOutput(fd)) {
-    close(fd);
-    throw IoError(directory ? "cannot open " + name + ": " + std::strerror(EISDIR)
-                            : name + " is also the output; write the rows to another file");
+  auto source = std::make_unique<FileSource>(fd, name, !standard_input);  // closes it on a throw
+  if (!standard_input && source->IsDirectory()) {
+    throw IoError("cannot open " + name + ": " + std::strerror(EISDIR));
   }
-  return std::make_unique<FileSource>(fd, name, true);
+  if (IsStandardOutput(fd)) {
+    throw IoError(name + " is also the output; write the rows to another file");
+  }
+  if (standard_input) InBinaryMode(fd);
+  return source;
 }
 
 std::unique_ptr<ByteSink> StandardOutput() {
