@@ -36,38 +36,31 @@ std::size_t DecodingSource::Read(char* buffer, std::size_t size) {
   return count;
 }
 
-// Reads until some text is decoded or the input ends.
+// Reads until some text is decoded or the input ends. Until the mode is
+// decided, the first bytes gather in raw_ until there are three.
 void DecodingSource::Fill() {
   decoded_.clear();
   taken_ = 0;
   while (decoded_.empty() && !ended_) {
-    std::size_t got = 0;
-    if (mode_ == Mode::kUndecided) {
-      const std::size_t kept = start_.size();
-      start_.resize(kept + kBlockBytes);
-      got = inner_.Read(start_.data() + kept, kBlockBytes);
-      start_.resize(kept + got);
-      if (got > 0 && start_.size() < 3) continue;
-      Decode(Decide());
-      start_ = std::string();
-    } else {
-      raw_.resize(kBlockBytes);
-      got = inner_.Read(raw_.data(), raw_.size());
-      Decode({raw_.data(), got});
-    }
-    if (got == 0) {
-      ended_ = true;
-      if (odd_byte_ >= 0 || high_ != 0) Append(kReplacement);
-    }
+    const std::size_t kept = mode_ == Mode::kUndecided ? raw_.size() : 0;
+    raw_.resize(kept + kBlockBytes);
+    const std::size_t got = inner_.Read(raw_.data() + kept, kBlockBytes);
+    raw_.resize(kept + got);
+    ended_ = got == 0;
+    if (mode_ == Mode::kUndecided && !ended_ && raw_.size() < 3) continue;
+    if (mode_ == Mode::kUndecided) Decide();
+    Decode();
+    if (ended_ && (odd_byte_ >= 0 || high_ != 0)) Append(kReplacement);
   }
 }
 
-// Sets the mode from the first bytes and returns them without a UTF-16 mark.
-std::string_view DecodingSource::Decide() {
-  const std::string_view start = start_;
+// Sets the mode from the first bytes, in raw_, and drops a UTF-16 mark.
+void DecodingSource::Decide() {
+  const std::string_view start = raw_;
   if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
     mode_ = start[0] == '\xFF' ? Mode::kUtf16Le : Mode::kUtf16Be;
-    return start.substr(2);
+    raw_.erase(0, 2);
+    return;
   }
   if (start.size() >= 2 && ((IsAsciiText(start[0]) && start[1] == '\0') ||
                             (start[0] == '\0' && IsAsciiText(start[1])))) {
@@ -76,15 +69,15 @@ std::string_view DecodingSource::Decide() {
   }
   const bool pass = encoding_ == Encoding::kUtf8 || start.starts_with("\xEF\xBB\xBF");
   mode_ = pass ? Mode::kPass : Mode::kWindows1251;
-  return start;
 }
 
-void DecodingSource::Decode(std::string_view bytes) {
+// Decodes raw_ into decoded_; a block to pass is handed over whole.
+void DecodingSource::Decode() {
   if (mode_ == Mode::kPass) {
-    decoded_ = bytes;
+    decoded_.swap(raw_);
     return;
   }
-  for (const char c : bytes) {
+  for (const char c : raw_) {
     const auto byte = static_cast<unsigned char>(c);
     if (mode_ == Mode::kWindows1251) {
       Append(byte < 0x80 ? byte : byte < 0xC0 ? kWindows1251[byte - 0x80] : byte - 0xC0 + 0x410);

@@ -37,8 +37,8 @@ class DecodingSource final : public ByteSource {
   enum class Mode { kUndecided, kPass, kWindows1251, kUtf16Le, kUtf16Be };
 
   void Fill();
-  std::string_view Decide();
-  void Decode(std::string_view bytes);
+  void Decide();
+  void Decode();
   void DecodeUnit(char16_t unit);
   void Append(char32_t code_point);
 
@@ -46,10 +46,9 @@ class DecodingSource final : public ByteSource {
   Encoding encoding_;
   Mode mode_ = Mode::kUndecided;
   bool ended_ = false;
-  std::string start_;    // the first bytes, until the mode is decided
   std::string decoded_;  // UTF-8 not yet handed out from decoded_[taken_]
   std::size_t taken_ = 0;
-  std::string raw_;    // a block read from `inner`
+  std::string raw_;    // bytes read from `inner`, not yet decoded
   int odd_byte_ = -1;  // UTF-16: the first byte of a unit, when read alone
   char16_t high_ = 0;  // UTF-16: a high surrogate waiting for its low one
 };
