@@ -34,33 +34,29 @@ class ByteSource {
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  // Writes all of `bytes` or throws IoError.
-  virtual void Write(std::string_view bytes) = 0;
-  // Ends the output. Throws IoError for a write error that shows only now
-  // (a file system that writes on close).
+  virtual void Write(std::string_view bytes) = 0;  // all of them, or throws IoError
+  // Ends the output; throws IoError for a write error that shows only now.
   virtual void Close() {}
 };
 
 // `path` (UTF-8) opened for reading, or standard input for "-". Throws
 // IoError for a file that does not exist, cannot be read or is a directory,
-// and for a regular file that is also standard output (by its identity:
-// device and inode, or volume and file index), which would be read while it
-// grows, without end.
+// and for a regular file that is also standard output (by its identity),
+// which would be read while it grows, without end.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output. Throws IoError when it is closed; Close closes it. On a
-// terminal, its bytes go through TerminalSink.
+// Standard output, through TerminalSink on a terminal. Throws IoError when it
+// is closed; Close closes it.
 std::unique_ptr<ByteSink> StandardOutput();
 
 // `terminal` written as `cat -v` shows control characters: each C0 control
-// character and DEL caret-escaped (ESC as "^[", DEL as "^?", 0x01 as "^A"),
-// but for LF, TAB and a CR right before an LF, so that no byte of the input
-// can control the terminal and rows still end their lines.
+// character and DEL caret-escaped (ESC as "^[", DEL as "^?"), but for LF, TAB
+// and a CR right before an LF, so that no byte of the input can control the
+// terminal and rows still end their lines.
 std::unique_ptr<ByteSink> TerminalSink(std::unique_ptr<ByteSink> terminal);
 
-// `text` with its C0 control characters but TAB, and DEL, caret-escaped as
-// TerminalSink writes them, LF and CR included: a message on standard error,
-// which may quote the input, on one line. Other bytes, UTF-8 included, stay.
+// `text` caret-escaped as TerminalSink writes it, LF and CR included: a
+// message on standard error, which may quote the input, on one line.
 std::string CaretEscaped(std::string_view text);
 
 }  // namespace cubic::batch

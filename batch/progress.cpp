@@ -25,18 +25,17 @@ Progress::Progress(std::uint64_t total_bytes, int fd, std::function<Clock::time_
 std::string Progress::Text(std::size_t lines, std::size_t rows, std::uint64_t bytes,
                            std::uint64_t total_bytes, double seconds) {
   std::string text = "cubic-batch: " + std::to_string(lines) + " lines";
-  if (total_bytes > 0 && bytes > 0) {
-    const double done =
-        std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total_bytes));
-    text += ", " + std::to_string(static_cast<int>(done * 100)) + " %";
-    if (seconds > 0) {
-      const double left = seconds * (1 - done) / done;
-      text += ", " + std::to_string(static_cast<long long>(std::ceil(left))) + " s left";
-    }
+  const double done =
+      total_bytes > 0 ? std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total_bytes))
+                      : 0;
+  if (done > 0) text += ", " + std::to_string(static_cast<int>(done * 100)) + " %";
+  if (done > 0 && seconds > 0) {
+    const double left = seconds * (1 - done) / done;
+    text += ", " + std::to_string(static_cast<long long>(std::ceil(left))) + " s left";
   }
   if (seconds > 0) {
-    text += ", " + std::to_string(static_cast<long long>(static_cast<double>(rows) / seconds)) +
-            " equations/s";
+    const auto rate = static_cast<long long>(static_cast<double>(rows) / seconds);
+    text += ", " + std::to_string(rate) + " equations/s";
   }
   return text;
 }
