@@ -1,7 +1,5 @@
 #include "batch/encoding.h"
 
-#include <algorithm>
-
 namespace cubic::batch {
 namespace {
 
@@ -30,8 +28,7 @@ std::size_t DecodingSource::Read(char* buffer, std::size_t size) {
     }
     Fill();
   }
-  const std::size_t count = std::min(size, decoded_.size() - taken_);
-  decoded_.copy(buffer, count, taken_);
+  const std::size_t count = decoded_.copy(buffer, size, taken_);
   taken_ += count;
   return count;
 }
