@@ -88,11 +88,8 @@ class CaretEscapingSink final : public ByteSink {
     for (const char c : bytes) {
       if (held_cr_) shown += c == '\n' ? "\r" : "^M";
       held_cr_ = c == '\r';
-      if (c == '\n') {
-        shown += c;
-      } else if (!held_cr_) {
-        AppendShown(shown, c);
-      }
+      if (c == '\n') shown += c;
+      if (c != '\n' && c != '\r') AppendShown(shown, c);
     }
     terminal_->Write(shown);
   }
