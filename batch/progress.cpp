@@ -54,9 +54,8 @@ void Progress::Show(const std::string& text) {
   if (text.empty() && shown_ == 0) return;
   // Back to the line's start, the new text, blanks over what is left of the
   // old one, and back again.
-  std::string drawing = "\r" + text;
-  if (shown_ > text.size()) drawing.append(shown_ - text.size(), ' ');
-  drawing += '\r';
+  const std::size_t blanks = shown_ > text.size() ? shown_ - text.size() : 0;
+  const std::string drawing = "\r" + text + std::string(blanks, ' ') + '\r';
   shown_ = text.size();
   for (std::string_view left = drawing; !left.empty();) {
     const auto put = write(fd_, left.data(), static_cast<unsigned>(left.size()));
