@@ -1,22 +1,18 @@
 #include "batch/encoding.h"
 
-#include <algorithm>
-
 namespace cubic::batch {
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Windows-1251 from 0x80 to 0xBF; from 0xC0 on, the letters А to я are
-// U+0410 to U+044F in order.
-constexpr char16_t kWindows1251[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
+// Windows-1251 from 0x80 to 0xBF, 16 a line; 0x98 is undefined. From 0xC0
+// on, the letters А to я are U+0410 to U+044F in order.
+constexpr char16_t kWindows1251[] =
+    u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
+    u"ђ‘’“”•–—\uFFFD™љ›њќћџ"
+    u"\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"
+    u"°±Ііґµ¶·ё№є»јЅѕї";
 
 bool IsAsciiText(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
 
@@ -26,52 +22,42 @@ std::size_t DecodingSource::Read(char* buffer, std::size_t size) {
   if (taken_ == decoded_.size()) {
     if (ended_) return 0;
     if (mode_ == Mode::kPass) {
-      if (taken_ > 0) {  // the first block's room back
-        decoded_ = std::string();
-        taken_ = 0;
-      }
+      decoded_ = std::string();  // the first block's room back
+      taken_ = 0;
       return inner_.Read(buffer, size);
     }
     Fill();
   }
-  const std::size_t count = std::min(size, decoded_.size() - taken_);
-  decoded_.copy(buffer, count, taken_);
+  const std::size_t count = decoded_.copy(buffer, size, taken_);
   taken_ += count;
   return count;
 }
 
-// Reads until some text is decoded or the input ends.
+// Reads until some text is decoded or the input ends. Until the mode is
+// decided, the first bytes gather in raw_ until there are three.
 void DecodingSource::Fill() {
   decoded_.clear();
   taken_ = 0;
   while (decoded_.empty() && !ended_) {
-    std::size_t got = 0;
-    if (mode_ == Mode::kUndecided) {
-      const std::size_t kept = start_.size();
-      start_.resize(kept + kBlockBytes);
-      got = inner_.Read(start_.data() + kept, kBlockBytes);
-      start_.resize(kept + got);
-      if (got > 0 && start_.size() < 3) continue;
-      Decode(Decide());
-      start_ = std::string();
-    } else {
-      raw_.resize(kBlockBytes);
-      got = inner_.Read(raw_.data(), raw_.size());
-      Decode({raw_.data(), got});
-    }
-    if (got == 0) {
-      ended_ = true;
-      if (odd_byte_ >= 0 || high_ != 0) Append(kReplacement);
-    }
+    const std::size_t kept = mode_ == Mode::kUndecided ? raw_.size() : 0;
+    raw_.resize(kept + kBlockBytes);
+    const std::size_t got = inner_.Read(raw_.data() + kept, kBlockBytes);
+    raw_.resize(kept + got);
+    ended_ = got == 0;
+    if (mode_ == Mode::kUndecided && !ended_ && raw_.size() < 3) continue;
+    if (mode_ == Mode::kUndecided) Decide();
+    Decode();
+    if (ended_ && (odd_byte_ >= 0 || high_ != 0)) Append(kReplacement);
   }
 }
 
-// Sets the mode from the first bytes and returns them without a UTF-16 mark.
-std::string_view DecodingSource::Decide() {
-  const std::string_view start = start_;
+// Sets the mode from the first bytes, in raw_, and drops a UTF-16 mark.
+void DecodingSource::Decide() {
+  const std::string_view start = raw_;
   if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
     mode_ = start[0] == '\xFF' ? Mode::kUtf16Le : Mode::kUtf16Be;
-    return start.substr(2);
+    raw_.erase(0, 2);
+    return;
   }
   if (start.size() >= 2 && ((IsAsciiText(start[0]) && start[1] == '\0') ||
                             (start[0] == '\0' && IsAsciiText(start[1])))) {
@@ -80,15 +66,15 @@ std::string_view DecodingSource::Decide() {
   }
   const bool pass = encoding_ == Encoding::kUtf8 || start.starts_with("\xEF\xBB\xBF");
   mode_ = pass ? Mode::kPass : Mode::kWindows1251;
-  return start;
 }
 
-void DecodingSource::Decode(std::string_view bytes) {
+// Decodes raw_ into decoded_; a block to pass is handed over whole.
+void DecodingSource::Decode() {
   if (mode_ == Mode::kPass) {
-    decoded_ = bytes;
+    decoded_.swap(raw_);
     return;
   }
-  for (const char c : bytes) {
+  for (const char c : raw_) {
     const auto byte = static_cast<unsigned char>(c);
     if (mode_ == Mode::kWindows1251) {
       Append(byte < 0x80 ? byte : byte < 0xC0 ? kWindows1251[byte - 0x80] : byte - 0xC0 + 0x410);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -11,8 +10,6 @@
 
 namespace cubic::batch {
 namespace {
-
-std::string Reason(int error) { return std::strerror(error); }
 
 // Appends `c`, caret-escaped when it is a C0 control character other than
 // TAB, or DEL: the letter 64 places on ("^[" for ESC), "^?" for DEL.
@@ -28,10 +25,7 @@ class FileSource final : public ByteSource {
  public:
   FileSource(int fd, std::string name, bool owned)
       : fd_(fd), name_(std::move(name)), owned_(owned) {
-    struct stat status {};
-    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
-      size_ = static_cast<std::uint64_t>(status.st_size);
-    }
+    if (fstat(fd_, &status_) != 0) status_.st_mode = 0;
   }
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;
@@ -43,18 +37,21 @@ class FileSource final : public ByteSource {
     for (;;) {
       const ssize_t got = read(fd_, buffer, size);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + Reason(errno));
+      if (errno != EINTR) throw IoError("cannot read " + name_ + ": " + std::strerror(errno));
     }
   }
 
-  std::uint64_t KnownSize() const override { return size_; }
+  std::uint64_t KnownSize() const override {
+    return S_ISREG(status_.st_mode) ? static_cast<std::uint64_t>(status_.st_size) : 0;
+  }
+  bool IsDirectory() const { return S_ISDIR(status_.st_mode); }
   bool WouldWait() const override { return ReadWouldWait(fd_); }
 
  private:
   int fd_;
   std::string name_;
   bool owned_;
-  std::uint64_t size_ = 0;
+  struct stat status_ {};
 };
 
 class FileSink final : public ByteSink {
@@ -64,19 +61,20 @@ class FileSink final : public ByteSink {
   void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
       const ssize_t put = write(fd_, bytes.data(), bytes.size());
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        throw IoError("cannot write the output: " + Reason(errno));
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(put));
+      if (put < 0 && errno != EINTR) Fail();
+      if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
     }
   }
 
   void Close() override {
-    if (close(fd_) != 0) throw IoError("cannot write the output: " + Reason(errno));
+    if (close(fd_) != 0) Fail();
   }
 
  private:
+  [[noreturn]] static void Fail() {
+    throw IoError("cannot write the output: " + std::string(std::strerror(errno)));
+  }
+
   int fd_;
 };
 
@@ -84,19 +82,14 @@ class CaretEscapingSink final : public ByteSink {
  public:
   explicit CaretEscapingSink(std::unique_ptr<ByteSink> terminal) : terminal_(std::move(terminal)) {}
 
+  // A CR is held until the next byte tells whether an LF follows it.
   void Write(std::string_view bytes) override {
-    std::string joined;  // a CR held back from the last write, and `bytes`
-    if (held_cr_) bytes = joined.append("\r").append(bytes);
-    // Whether a CR at the end comes before an LF is told by the next write.
-    held_cr_ = bytes.ends_with('\r');
-    if (held_cr_) bytes.remove_suffix(1);
     std::string shown;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\n' || bytes.substr(i, 2) == "\r\n") {
-        shown += bytes[i];
-      } else {
-        AppendShown(shown, bytes[i]);
-      }
+    for (const char c : bytes) {
+      if (held_cr_) shown += c == '\n' ? "\r" : "^M";
+      held_cr_ = c == '\r';
+      if (c == '\n') shown += c;
+      if (c != '\n' && c != '\r') AppendShown(shown, c);
     }
     terminal_->Write(shown);
   }
@@ -115,25 +108,19 @@ class CaretEscapingSink final : public ByteSink {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenInput(const std::string& path) {
-  if (path == "-") {
-    if (IsStandardOutput(STDIN_FILENO)) {
-      throw IoError("standard input is also the output; write the rows to another file");
-    }
-    return std::make_unique<FileSource>(InBinaryMode(STDIN_FILENO), "standard input", false);
-  }
-  const std::string name = "'" + path + "'";
-  const int fd = OpenForReading(path);
-  if (fd < 0) throw IoError("cannot open " + name + ": " + Reason(errno));
-  struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    close(fd);
-    throw IoError("cannot open " + name + ": " + Reason(EISDIR));
+  const bool standard_input = path == "-";
+  const std::string name = standard_input ? "standard input" : "'" + path + "'";
+  const int fd = standard_input ? STDIN_FILENO : OpenForReading(path);
+  if (fd < 0) throw IoError("cannot open " + name + ": " + std::strerror(errno));
+  auto source = std::make_unique<FileSource>(fd, name, !standard_input);  // closes it on a throw
+  if (!standard_input && source->IsDirectory()) {
+    throw IoError("cannot open " + name + ": " + std::strerror(EISDIR));
   }
   if (IsStandardOutput(fd)) {
-    close(fd);
     throw IoError(name + " is also the output; write the rows to another file");
   }
-  return std::make_unique<FileSource>(fd, name, true);
+  if (standard_input) InBinaryMode(fd);
+  return source;
 }
 
 std::unique_ptr<ByteSink> StandardOutput() {

@@ -13,8 +13,7 @@ namespace cubic::batch {
 
 // A file that cannot be opened, read or written. The message names the file,
 // e.g. "cannot open 'in.jsonl': No such file or directory".
-class IoError : public std::runtime_error {
- public:
+struct IoError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -22,48 +21,42 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   // Reads at most `size` bytes into `buffer` and returns how many it read;
-  // 0 only at the end of the input. May return fewer bytes than are left
-  // (a pipe returns what has arrived). Throws IoError.
+  // 0 only at the end. May return fewer than are left (a pipe returns what
+  // has arrived). Throws IoError.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-  // The number of bytes the input holds when that is known beforehand (a
-  // regular file), else 0.
+  // The input's size when known beforehand (a regular file), else 0.
   virtual std::uint64_t KnownSize() const { return 0; }
-  // True when the next Read may wait because no byte has arrived yet (a
-  // pipe or a terminal, not at its end), so that what is done can go out
-  // first.
+  // True when the next Read may wait for a byte to arrive (a pipe or a
+  // terminal, not at its end), so that what is done can go out first.
   virtual bool WouldWait() const { return false; }
 };
 
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  // Writes all of `bytes` or throws IoError.
-  virtual void Write(std::string_view bytes) = 0;
-  // Ends the output. Throws IoError for a write error that shows only now
-  // (a file system that writes on close).
+  virtual void Write(std::string_view bytes) = 0;  // all of them, or throws IoError
+  // Ends the output; throws IoError for a write error that shows only now.
   virtual void Close() {}
 };
 
-// `path` opened for reading, or standard input for "-". Throws IoError for a
-// file that does not exist, cannot be read or is a directory, and for a
-// regular file that is also standard output (the same file by its identity:
-// device and inode, or volume and file index), which would be read while it
-// grows, without end. `path` is UTF-8.
+// `path` (UTF-8) opened for reading, or standard input for "-". Throws
+// IoError for a file that does not exist, cannot be read or is a directory,
+// and for a regular file that is also standard output (by its identity),
+// which would be read while it grows, without end.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output. Throws IoError when it is closed; Close closes it. On a
-// terminal, its bytes go through TerminalSink.
+// Standard output, through TerminalSink on a terminal. Throws IoError when it
+// is closed; Close closes it.
 std::unique_ptr<ByteSink> StandardOutput();
 
 // `terminal` written as `cat -v` shows control characters: each C0 control
-// character and DEL caret-escaped (ESC as "^[", DEL as "^?", 0x01 as "^A"),
-// but for LF, TAB and a CR right before an LF, so that no byte of the input
-// can control the terminal and rows still end their lines.
+// character and DEL caret-escaped (ESC as "^[", DEL as "^?"), but for LF, TAB
+// and a CR right before an LF, so that no byte of the input can control the
+// terminal and rows still end their lines.
 std::unique_ptr<ByteSink> TerminalSink(std::unique_ptr<ByteSink> terminal);
 
-// `text` with its C0 control characters but TAB, and DEL, caret-escaped as
-// TerminalSink writes them, LF and CR included: a message on standard error,
-// which may quote the input, on one line. Other bytes, UTF-8 included, stay.
+// `text` caret-escaped as TerminalSink writes it, LF and CR included: a
+// message on standard error, which may quote the input, on one line.
 std::string CaretEscaped(std::string_view text);
 
 }  // namespace cubic::batch

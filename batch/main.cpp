@@ -18,19 +18,8 @@
 #include "solver/decimal_separator.h"
 #include "user_locale/user_decimal_separator.h"
 
-namespace {
-
-// A usage error, or input or output that failed.
+// The exit status of a usage error, or of input or output that failed.
 constexpr int kFailureStatus = 2;
-
-// The display only where someone watches it, and not when the rows go to
-// the same terminal, where it would be written over them.
-bool ShowsProgress(const cubic::batch::BatchOptions& options) {
-  if (options.progress) return *options.progress;
-  return isatty(2) && !isatty(1);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace cubic::batch;
@@ -51,8 +40,7 @@ int main(int argc, char** argv) {
       return 0;
     }
 
-    // The process's set-up: the decimal separator (--separator, or the
-    // user's, read as the window reads it), and the heap for the threads.
+    // The user's decimal separator is read as the window reads it.
     if (options->separator) {
       cubic::SetLocaleDecimalSeparator(std::string(1, *options->separator));
     } else {
@@ -62,17 +50,19 @@ int main(int argc, char** argv) {
     const auto file = OpenInput(options->input);
     DecodingSource input(*file, options->encoding);
     const auto writer = MakeRowWriter(options->format);
-    RunSettings settings;
-    settings.input_format = ChosenInputFormat(*options);
-    settings.delimiter = options->delimiter;
     // More threads than processors would only take turns on them, each
     // holding its blocks: a larger --jobs is taken as the processors' count.
     const std::size_t processors = AvailableProcessors();
-    settings.jobs = options->jobs > 0 ? std::min(options->jobs, processors) : processors;
-    std::unique_ptr<Progress> progress;
-    if (ShowsProgress(*options)) progress = std::make_unique<Progress>(input.KnownSize());
-    settings.progress = progress.get();
-    const Counts counts = RunBatch(input, *output, *writer, settings);
+    // The display only where someone watches it, and not when the rows go to
+    // the same terminal, where it would be written over them.
+    std::optional<Progress> progress;
+    if (options->progress.value_or(isatty(2) && !isatty(1))) progress.emplace(input.KnownSize());
+    const Counts counts =
+        RunBatch(input, *output, *writer,
+                 {.input_format = ChosenInputFormat(*options),
+                  .delimiter = options->delimiter,
+                  .jobs = options->jobs > 0 ? std::min(options->jobs, processors) : processors,
+                  .progress = progress ? &*progress : nullptr});
     if (counts.other_separator > 0) {
       const char separator = cubic::LocaleDecimalSeparator();
       std::cerr << "cubic-batch: " << counts.other_separator

@@ -10,39 +10,65 @@ namespace {
 
 constexpr std::size_t kMaxJobs = 1024;
 
-// Characters a number text may hold besides the separator itself: digits,
-// signs, the exponent's letter and the space around it.
-bool IsPartOfNumbers(char c) {
-  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' || c == ' ';
-}
+// The options that take a value, as "--name value" or "--name=value".
+constexpr std::string_view kValueOptions[] = {"--separator",    "--delimiter", "--format",
+                                              "--input-format", "--jobs",      "--encoding"};
 
-// Checks a --separator value; returns the error message, empty when fine.
-std::string SeparatorProblem(const std::string& value) {
-  if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
-    return "--separator takes one ASCII character, not '" + value + "'";
-  }
-  const char c = value[0];
-  if (c < 0x20 || c == 0x7F) {
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
-    return std::string("--separator takes a printable character, not ") + code;
-  }
-  if (IsPartOfNumbers(c)) return "--separator '" + value + "' could be read as part of a number";
-  return {};
-}
-
-std::optional<Encoding> EncodingNamed(std::string value) {
-  std::transform(value.begin(), value.end(), value.begin(),
+std::string Lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (value == "utf-8") return Encoding::kUtf8;
-  if (value == "windows-1251" || value == "cp1251") return Encoding::kWindows1251;
-  return std::nullopt;
+  return text;
 }
 
-std::optional<Format> FormatNamed(const std::string& value) {
-  if (value == "jsonl") return Format::kJsonLines;
-  if (value == "csv") return Format::kCsv;
-  return std::nullopt;
+// Sets the option `name` (one of kValueOptions) to `value`; returns the
+// usage error, empty when there is none.
+std::string SetValue(BatchOptions& options, const std::string& name, const std::string& value) {
+  if (name == "--separator") {
+    if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
+      return "--separator takes one ASCII character, not '" + value + "'";
+    }
+    if (value[0] < 0x20 || value[0] == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(value[0]));
+      return std::string("--separator takes a printable character, not ") + code;
+    }
+    // Digits, signs, the exponent's letter and the space around it.
+    if (std::string_view("0123456789+-eE ").find(value[0]) != std::string_view::npos) {
+      return "--separator '" + value + "' could be read as part of a number";
+    }
+    options.separator = value[0];
+  } else if (name == "--delimiter") {
+    if (value.size() != 1 || kCsvDelimiters.find(value[0]) == std::string_view::npos) {
+      return "--delimiter is ';', ',' or a tab, not '" + value + "'";
+    }
+    options.delimiter = value[0];
+  } else if (name == "--jobs") {
+    const char* end = value.data() + value.size();
+    const auto [stop, failure] = std::from_chars(value.data(), end, options.jobs);
+    if (failure != std::errc() || stop != end || options.jobs == 0 || options.jobs > kMaxJobs) {
+      return "--jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value +
+             "'";
+    }
+  } else if (name == "--encoding") {
+    const std::string lowercase = Lowercase(value);
+    if (lowercase == "utf-8") {
+      options.encoding = Encoding::kUtf8;
+    } else if (lowercase == "windows-1251" || lowercase == "cp1251") {
+      options.encoding = Encoding::kWindows1251;
+    } else {
+      return "--encoding is utf-8 or windows-1251, not '" + value + "'";
+    }
+  } else if (value != "jsonl" && value != "csv") {
+    return name + " is jsonl or csv, not '" + value + "'";
+  } else {
+    const Format format = value == "csv" ? Format::kCsv : Format::kJsonLines;
+    if (name == "--format") {
+      options.format = format;
+    } else {
+      options.input_format = format;
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -52,99 +78,41 @@ std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& ar
   BatchOptions options;
   bool have_input = false;
   bool options_ended = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
+  error.clear();
+  for (std::size_t i = 0; i < arguments.size() && error.empty(); ++i) {
     const std::string& argument = arguments[i];
-    const bool is_option = !options_ended && argument.size() > 1 && argument[0] == '-';
-    if (!is_option) {
-      if (have_input) {
-        error = "more than one FILE: '" + options.input + "' and '" + argument + "'";
-        return std::nullopt;
-      }
-      options.input = argument;
-      have_input = true;
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-      continue;
-    }
-    if (argument == "--help" || argument == "-h") {
-      options.action = BatchOptions::Action::kHelp;
-      return options;
-    }
-    if (argument == "--version") {
-      options.action = BatchOptions::Action::kVersion;
-      return options;
-    }
-    if (argument == "--progress" || argument == "--no-progress") {
-      options.progress = argument == "--progress";
-      continue;
-    }
-
-    // The options with a value, as "--name value" or "--name=value".
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
-    if (name != "--separator" && name != "--delimiter" && name != "--format" &&
-        name != "--input-format" && name != "--jobs" && name != "--encoding") {
+    const bool is_file = options_ended || argument.size() < 2 || argument[0] != '-';
+    if (is_file && have_input) {
+      error = "more than one FILE: '" + options.input + "' and '" + argument + "'";
+    } else if (is_file) {
+      options.input = argument;
+      have_input = true;
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (argument == "--help" || argument == "-h" || argument == "--version") {
+      options.action =
+          argument == "--version" ? BatchOptions::Action::kVersion : BatchOptions::Action::kHelp;
+      return options;
+    } else if (argument == "--progress" || argument == "--no-progress") {
+      options.progress = argument == "--progress";
+    } else if (std::ranges::find(kValueOptions, name) == std::end(kValueOptions)) {
       error = "unknown option '" + argument + "'";
-      return std::nullopt;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
+    } else if (equals == std::string::npos && i + 1 == arguments.size()) {
       error = name + " needs a value";
-      return std::nullopt;
-    }
-    if (name == "--separator") {
-      error = SeparatorProblem(value);
-      if (!error.empty()) return std::nullopt;
-      options.separator = value[0];
-    } else if (name == "--delimiter") {
-      if (value.size() != 1 || kCsvDelimiters.find(value[0]) == std::string_view::npos) {
-        error = "--delimiter is ';', ',' or a tab, not '" + value + "'";
-        return std::nullopt;
-      }
-      options.delimiter = value[0];
-    } else if (name == "--jobs") {
-      std::size_t jobs = 0;
-      const auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-      if (failure != std::errc() || end != value.data() + value.size() || jobs == 0 ||
-          jobs > kMaxJobs) {
-        error =
-            "--jobs takes a number from 1 to " + std::to_string(kMaxJobs) + ", not '" + value + "'";
-        return std::nullopt;
-      }
-      options.jobs = jobs;
-    } else if (name == "--encoding") {
-      const auto encoding = EncodingNamed(value);
-      if (!encoding) {
-        error = "--encoding is utf-8 or windows-1251, not '" + value + "'";
-        return std::nullopt;
-      }
-      options.encoding = *encoding;
-    } else if (const auto format = FormatNamed(value)) {
-      if (name == "--format") {
-        options.format = *format;
-      } else {
-        options.input_format = *format;
-      }
     } else {
-      error = name + " is jsonl or csv, not '" + value + "'";
-      return std::nullopt;
+      error = SetValue(options, name,
+                       equals == std::string::npos ? arguments[++i] : argument.substr(equals + 1));
     }
   }
+  if (!error.empty()) return std::nullopt;
   return options;
 }
 
 Format ChosenInputFormat(const BatchOptions& options) {
   if (options.input_format) return *options.input_format;
-  std::string name = options.input;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.ends_with(".csv") ? Format::kCsv : Format::kJsonLines;
+  return Lowercase(options.input).ends_with(".csv") ? Format::kCsv : Format::kJsonLines;
 }
 
 std::string BatchUsage() {

@@ -31,21 +31,14 @@ struct BatchOptions {
   std::optional<bool> progress;        // none: shown when standard error is a terminal
 };
 
-// Reads the arguments after the program name:
-//   [--separator C] [--delimiter C] [--format jsonl|csv] [--input-format jsonl|csv]
-//   [--encoding utf-8|windows-1251] [--jobs N] [--progress | --no-progress]
-//   [FILE], --help (-h), --version
-// Options may come in any order, also as --separator=C and --format=csv;
-// "--" ends the options; "-" as FILE is standard input; a repeated option
-// counts the last time. Returns the options, or nothing with `error` set to
-// a one-line message for a usage error, e.g. "unknown option '--fromat'",
-// "--separator takes one ASCII character, not 'ab'", "--separator '1' could
-// be read as part of a number", "--delimiter is ';', ',' or a tab, not ':'",
-// "--format is jsonl or csv, not 'xml'", "--encoding is utf-8 or
-// windows-1251, not 'koi8-r'" (either name in any case, or cp1251),
-// "--jobs takes a number from 1 to 1024, not 'x'", "more than one FILE: 'a'
-// and 'b'". Reading stops at --help or --version: what follows them is not
-// looked at.
+// Reads the arguments after the program name: the options BatchUsage lists
+// and a FILE, in any order, also as --separator=C; "--" ends the options, a
+// repeated option counts the last time, and reading stops at --help or
+// --version. --encoding takes either name in any case, or cp1251. Returns
+// the options, or nothing with `error` set to a one-line usage error, e.g.
+// "unknown option '--fromat'", "--separator '1' could be read as part of a
+// number", "--format is jsonl or csv, not 'xml'" or "more than one FILE: 'a'
+// and 'b'".
 std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& arguments,
                                               std::string& error);
 

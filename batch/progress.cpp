@@ -25,18 +25,17 @@ Progress::Progress(std::uint64_t total_bytes, int fd, std::function<Clock::time_
 std::string Progress::Text(std::size_t lines, std::size_t rows, std::uint64_t bytes,
                            std::uint64_t total_bytes, double seconds) {
   std::string text = "cubic-batch: " + std::to_string(lines) + " lines";
-  if (total_bytes > 0 && bytes > 0) {
-    const double done =
-        std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total_bytes));
-    text += ", " + std::to_string(static_cast<int>(done * 100)) + " %";
-    if (seconds > 0) {
-      const double left = seconds * (1 - done) / done;
-      text += ", " + std::to_string(static_cast<long long>(std::ceil(left))) + " s left";
-    }
+  const double done =
+      total_bytes > 0 ? std::min(1.0, static_cast<double>(bytes) / static_cast<double>(total_bytes))
+                      : 0;
+  if (done > 0) text += ", " + std::to_string(static_cast<int>(done * 100)) + " %";
+  if (done > 0 && seconds > 0) {
+    const double left = seconds * (1 - done) / done;
+    text += ", " + std::to_string(static_cast<long long>(std::ceil(left))) + " s left";
   }
   if (seconds > 0) {
-    text += ", " + std::to_string(static_cast<long long>(static_cast<double>(rows) / seconds)) +
-            " equations/s";
+    const auto rate = static_cast<long long>(static_cast<double>(rows) / seconds);
+    text += ", " + std::to_string(rate) + " equations/s";
   }
   return text;
 }
@@ -51,23 +50,17 @@ void Progress::Update(std::size_t lines, std::size_t rows, std::uint64_t bytes) 
   Show(Text(lines, rows, bytes, total_bytes_, seconds));
 }
 
-void Progress::Finish() { Show({}); }
-
 void Progress::Show(const std::string& text) {
   if (text.empty() && shown_ == 0) return;
   // Back to the line's start, the new text, blanks over what is left of the
   // old one, and back again.
-  std::string drawing = "\r" + text;
-  if (shown_ > text.size()) drawing.append(shown_ - text.size(), ' ');
-  drawing += '\r';
+  const std::size_t blanks = shown_ > text.size() ? shown_ - text.size() : 0;
+  const std::string drawing = "\r" + text + std::string(blanks, ' ') + '\r';
   shown_ = text.size();
-  const char* at = drawing.data();
-  std::size_t left = drawing.size();
-  while (left > 0) {
-    const auto put = write(fd_, at, static_cast<unsigned>(left));
+  for (std::string_view left = drawing; !left.empty();) {
+    const auto put = write(fd_, left.data(), static_cast<unsigned>(left.size()));
     if (put <= 0) return;  // a display that cannot be written is no reason to stop
-    at += put;
-    left -= static_cast<std::size_t>(put);
+    left.remove_prefix(static_cast<std::size_t>(put));
   }
 }
 

@@ -1,7 +1,6 @@
-// The one-line progress display on standard error: lines done, with the
-// percentage and the time left when the input's size is known, and the
-// equations solved per second. Redrawn a few times a second, in place, and
-// cleared at the end.
+// The one-line progress display on standard error: lines done, the percentage
+// and time left when the input's size is known, and equations solved per
+// second. Redrawn a few times a second, in place, and cleared at the end.
 #pragma once
 
 #include <chrono>
@@ -22,19 +21,14 @@ class Progress {
                     std::function<Clock::time_point()> now = Clock::now);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
-  ~Progress() { Finish(); }
+  ~Progress() { Show({}); }  // clears the display
 
-  // Notes that the rows up to input line `lines` are written, `rows` of
-  // them in all, and `bytes` of the input read; redraws when the last
-  // drawing is old enough. Cheap enough to call for every row.
+  // Notes that the rows up to input line `lines` are written, `rows` in all,
+  // and `bytes` of the input read; redraws when due. Cheap for every row.
   void Update(std::size_t lines, std::size_t rows, std::uint64_t bytes);
 
-  // Clears the display; nothing shows afterwards.
-  void Finish();
-
   // The display's text, e.g. "cubic-batch: 1200000 lines, 40 %, 5 s left,
-  // 480000 equations/s" or, without a known size, "cubic-batch: 1200000
-  // lines, 480000 equations/s".
+  // 480000 equations/s"; without a known size, no percentage or time left.
   static std::string Text(std::size_t lines, std::size_t rows, std::uint64_t bytes,
                           std::uint64_t total_bytes, double seconds);
 

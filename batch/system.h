@@ -10,32 +10,27 @@
 namespace cubic::batch {
 
 // For the process, before any thread starts: under a limit of address space
-// ("ulimit -v"), the workers' storage goes back whole once they end, so
-// that the thread left alone when memory runs short has the room that one
-// thread has. Every thread allocates from one heap (the C library gives
-// each thread a heap of its own, which reserves a large share of the limit
-// and keeps it after the thread ends), and storage of more than a few pages
-// is a mapping of its own, unmapped when freed (in the heap it would stay
-// as a hole below what lives on).
+// ("ulimit -v"), the workers' storage goes back whole once they end, so that
+// the thread left alone when memory runs short has the room one thread has.
+// Every thread allocates from one heap (a heap per thread reserves a large
+// share of the limit and keeps it), and storage of more than a few pages is
+// a mapping of its own, unmapped when freed (not a hole in the heap).
 void ShareOneHeapUnderAddressLimit();
 
-// The processors the process may run on (on Linux its CPU affinity mask),
-// at least 1.
+// The processors the process may run on (its CPU affinity), at least 1.
 std::size_t AvailableProcessors();
 
-// `path` (UTF-8) opened for reading its bytes as they are, or -1 with errno
-// set.
+// `path` (UTF-8) opened for reading its bytes as they are, or -1 with errno.
 int OpenForReading(const std::string& path);
 
 // `fd`, set to pass its bytes unchanged.
 int InBinaryMode(int fd);
 
-// True when a read of `fd` may wait because nothing has arrived: a pipe or
-// a terminal with no byte ready and not at its end. False for a disk file.
+// True when a read of `fd` may wait for a byte: a pipe or a terminal with
+// none ready and not at its end. False for a disk file.
 bool ReadWouldWait(int fd);
 
-// True when `fd` is the disk file standard output writes to, told by the
-// file's identity.
+// True when `fd` is the disk file standard output writes to, by its identity.
 bool IsStandardOutput(int fd);
 
 // Throws IoError when standard output is closed, where the system tells so
@@ -51,13 +46,9 @@ class WorkerThread {
   static constexpr std::size_t kWorkerStackBytes = 1024 * 1024;
 
   // Starts `work` on a new thread. Throws std::system_error when the system
-  // starts no thread (no memory for its stack, too many threads) and
-  // std::bad_alloc; `work` is then not run.
+  // starts no thread, and std::bad_alloc; `work` is then not run.
   explicit WorkerThread(std::function<void()> work);
-  WorkerThread(const WorkerThread&) = delete;
-  WorkerThread& operator=(const WorkerThread&) = delete;
-  // Waits for `work` to return.
-  ~WorkerThread();
+  ~WorkerThread();  // waits for `work` to return
 
  private:
   struct Native;  // the system's handle, in the platform's file

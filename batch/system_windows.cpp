@@ -46,16 +46,12 @@ int InBinaryMode(int fd) {
 // a console holds a line is not told without taking its events: it may wait.
 bool ReadWouldWait(int fd) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-  switch (GetFileType(handle)) {
-    case FILE_TYPE_DISK:
-      return false;
-    case FILE_TYPE_PIPE: {
-      DWORD available = 0;
-      return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available == 0;
-    }
-    default:
-      return true;
+  const DWORD type = GetFileType(handle);
+  DWORD available = 0;
+  if (type == FILE_TYPE_PIPE) {
+    return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) && available == 0;
   }
+  return type != FILE_TYPE_DISK;
 }
 
 bool IsStandardOutput(int fd) {
