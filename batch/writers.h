@@ -162,24 +162,4 @@ inline std::unique_ptr<RowWriter> MakeRowWriter(Format format) {
   return std::make_unique<JsonLinesWriter>();
 }
 
-// Makes room in `out` for a row that holds a long text (megabytes, at most
-// a few times the longest line) in one step, since growing by doubling
-// would hold the old and the new storage at once. `written_size` gives a
-// text's size as written. Rows of short texts are left to the usual growth.
-template <typename SizeAsWritten>
-void ReserveForLongTexts(std::string& out, const FieldTexts& fields, const Failure* failure,
-                         SizeAsWritten written_size) {
-  constexpr std::size_t kRowFrame = 256;  // names, delimiters, quotes, the class
-  std::size_t longest = failure != nullptr ? failure->message.size() : 0;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    longest = std::max(longest, fields.View(static_cast<Field>(i)).size());
-  }
-  if (longest <= kLongText) return;
-  std::size_t size = out.size() + kRowFrame;
-  for (std::size_t i = 0; i < kFieldCount; ++i)
-    size += written_size(fields.View(static_cast<Field>(i)));
-  if (failure != nullptr) size += written_size(failure->message);
-  if (size > out.capacity()) out.reserve(size);
-}
-
 }  // namespace cubic::batch
