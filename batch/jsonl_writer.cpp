@@ -251,12 +251,11 @@ void JsonLinesWriter::Begin(std::string&, char, const std::vector<std::string>& 
 
 void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
                              const Failure* failure) const {
-  if (!echo.Plain()) return SolvedWithEcho(out, echo, fields, failure);
-  AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
-}
-
-void JsonLinesWriter::SolvedWithEcho(std::string& out, const Echo& echo, const FieldTexts& fields,
-                                     const Failure* failure) const {
+  if (echo.Plain()) [[likely]] {
+    AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
+    return;
+  }
+  // A row with an echo is written member by member.
   out += '{';
   if (!echo.members.empty()) out.append(echo.members).append(1, ',');
   std::string valid;

@@ -99,10 +99,6 @@ class JsonLinesWriter final : public RowWriter {
   std::size_t MostBytesPerTextByte() const override { return 6; }  // \u001f
 
  private:
-  // The row of an echo that is not plain, member by member.
-  void SolvedWithEcho(std::string& out, const Echo& echo, const FieldTexts& fields,
-                      const Failure* failure) const;
-
   std::vector<std::string> member_names_;  // of a CSV input's other columns, as JSON
 };
 
