@@ -16,11 +16,9 @@ struct TextFault {
 
 // Finds the first NUL byte or the first byte that is not part of well-formed
 // UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF,
-// no truncated sequence). Returns nothing for clean text. Examples:
-//   "{\"A\":\"1\"}", "Привет"   -> nothing
-//   std::string_view("a\0b", 3) -> kNulByte at 1
-//   "a\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82" -> kInvalidUtf8 at the
-//   first byte of the bad sequence
+// no truncated sequence); nothing for clean text. "a\0b" gives kNulByte at 1,
+// "a\xFF", "\xC0\xAF", "\xED\xA0\x80" and "\xE2\x82" kInvalidUtf8 at the
+// first byte of the bad sequence.
 std::optional<TextFault> FindTextFault(std::string_view text);
 
 // "NUL byte at column N" or "invalid UTF-8 at column N", columns from 1.
