@@ -21,17 +21,12 @@ namespace {
 
 constexpr std::size_t kNoCoefficient = kCoefficientColumns.size();
 
-// The coefficient that a name of one byte names, by that byte.
-constexpr std::array<std::size_t, 256> kCoefficientNamed = [] {
-  std::array<std::size_t, 256> table{};
-  table.fill(kNoCoefficient);
-  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-    table.at(static_cast<unsigned char>(kCoefficientColumns[i].at(0))) = i;
-  }
-  return table;
-}();
-static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
-                          [](std::string_view name) { return name.size() == 1; }));
+// The coefficient that `name` names, or kNoCoefficient.
+std::size_t CoefficientNamed(std::string_view name) {
+  const std::size_t letter = name.size() == 1 ? name[0] - std::size_t{'A'} : kNoCoefficient;
+  return std::min(letter, kNoCoefficient);
+}
+static_assert(kCoefficientColumns == std::array<std::string_view, 4>{"A", "B", "C", "D"});
 
 // Whether a row has a column of that name, which it writes anew.
 bool IsRowColumn(std::string_view name) {
@@ -132,18 +127,10 @@ class LineScanner {
 
   bool Take(char c) { return Next() == c && (++at_, true); }
 
-  // The next byte after any spaces, with the cursor there. Most lines have
-  // no spaces: the look past them is kept out of the way.
+  // The next byte after any spaces, with the cursor there.
   char Peek() {
-    if (at_ != end_ && static_cast<unsigned char>(*at_) > ' ') return *at_;
-    return PastSpaces();
-  }
-
-  [[gnu::noinline]] char PastSpaces() {
-    for (; at_ != end_; ++at_) {
-      if (!IsJsonSpace(*at_)) return *at_;
-    }
-    return '\0';
+    while (at_ != end_ && IsJsonSpace(*at_)) ++at_;
+    return Next();
   }
 
   bool Digits() {
@@ -272,8 +259,7 @@ class LineScanner {
   // The member of the outer object named `name`, as written from `start`
   // on: a coefficient, or one handed back unless the row writes it anew.
   void Named(std::string_view name, const char* start) {
-    member_ =
-        name.size() == 1 ? kCoefficientNamed[static_cast<unsigned char>(name[0])] : kNoCoefficient;
+    member_ = CoefficientNamed(name);
     if (member_ == kNoCoefficient && !IsRowColumn(name)) kept_ = {start, at_};
   }
 
