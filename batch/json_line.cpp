@@ -50,20 +50,6 @@ std::uint64_t Word(const char* at) {
   return word;
 }
 
-// True when `line` is ASCII without NUL, as nearly every line is; eight
-// bytes are looked at a step, the last eight last.
-bool IsPlainAscii(std::string_view line) {
-  if (line.size() < 8) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c - 1) < 0x7F; });
-  }
-  // The high bit of a byte beyond ASCII, or of a NUL and maybe those above.
-  const auto flags = [](std::uint64_t word) { return word | (word - kOnes); };
-  std::uint64_t high = flags(Word(line.data() + line.size() - 8));
-  for (std::size_t at = 0; at + 8 < line.size(); at += 8) high |= flags(Word(line.data() + at));
-  return (high & kHighBits) == 0;
-}
-
 // The high bit of each byte of `word` that ends a plain run, maybe with
 // some above it: a borrow runs upwards only, so the lowest one is true.
 std::uint64_t RunEnds(std::uint64_t word) {
@@ -377,11 +363,9 @@ class LineScanner {
 }  // namespace
 
 bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string& why) {
-  if (!IsPlainAscii(line)) {
-    if (const auto fault = FindTextFault(line)) {
-      why = DescribeTextFault(*fault);
-      return false;
-    }
+  if (const auto fault = FindTextFault(line)) {
+    why = DescribeTextFault(*fault);
+    return false;
   }
   return LineScanner(line, equation, why).Read();
 }
