@@ -5,7 +5,6 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 #include "batch/text_check.h"
 #include "batch/writers.h"
@@ -37,26 +36,10 @@ bool IsRowColumn(std::string_view name) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-// The bytes at which a string's plain run stops: its end, an escape, a
-// control character.
-bool EndsRun(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
-
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = kOnes * 0x80;
-
-std::uint64_t Word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// The high bit of each byte of `word` that ends a plain run, maybe with
-// some above it: a borrow runs upwards only, so the lowest one is true.
-std::uint64_t RunEnds(std::uint64_t word) {
-  const std::uint64_t quote = word ^ (kOnes * '"');
-  const std::uint64_t backslash = word ^ (kOnes * '\\');
-  return ((word - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes)) & ~word & kHighBits;
-}
+// The high bit of each byte of `word` that ends a string's plain run (its
+// end, an escape, a control character), maybe with some above it: the lowest
+// one is true.
+std::uint64_t RunEnds(std::uint64_t word) { return JsonEscapeBits(word) & ~word & kHighBits; }
 
 void AppendUtf8(std::string& out, unsigned code) {
   // The first byte tells how many follow it, six bits in each.
@@ -227,7 +210,7 @@ class LineScanner {
     const char* const start = at_;
     // A name of one plain byte, as each coefficient's, is taken at once;
     // another is unescaped after the members handed back, and taken off.
-    if (end_ - at_ > 2 && at_[2] == '"' && !EndsRun(at_[1])) {
+    if (end_ - at_ > 2 && at_[2] == '"' && !NeedsJsonEscape(at_[1])) {
       at_ += 3;
       Named({start + 1, 1}, start);
     } else {
@@ -297,12 +280,12 @@ class LineScanner {
   // before `at` shifted out and NULs, which end the run, shifted in.
   const char* PlainRunEnd(const char* at) const {
     for (; end_ - at >= 8; at += 8) {
-      if (const std::uint64_t ends = RunEnds(Word(at)); ends != 0) {
+      if (const std::uint64_t ends = RunEnds(Load(at)); ends != 0) {
         return at + std::countr_zero(ends) / 8;
       }
     }
-    if (at == end_ || end_ - begin_ < 8) return std::find_if(at, end_, EndsRun);
-    return at + std::countr_zero(RunEnds(Word(end_ - 8) >> (8 * (8 - (end_ - at))))) / 8;
+    if (at == end_ || end_ - begin_ < 8) return std::find_if(at, end_, NeedsJsonEscape);
+    return at + std::countr_zero(RunEnds(Load(end_ - 8) >> (8 * (8 - (end_ - at))))) / 8;
   }
 
   // The escape at the cursor, appended to `out` if given.
