@@ -10,15 +10,25 @@ namespace {
 constexpr std::string_view kRowEnd = "\r\n";
 constexpr std::string_view kGuard = "'";
 
-// A request that completed read its coefficients as numbers, and a number
-// never needs the guard: only a failed one's texts are looked at, which keeps
-// the check off the common row.
-bool AnyNeedsGuard(const FieldTexts& fields, const Failure* failure) {
-  if (failure == nullptr) return false;
-  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-    if (NeedsFormulaGuard(fields.View(static_cast<Field>(i)))) return true;
+// Makes room in `out` for a row that holds a long text (megabytes, at most
+// a few times the longest line) in one step, since growing by doubling
+// would hold the old and the new storage at once.
+void ReserveForLongTexts(std::string& out, const FieldTexts& fields, const Failure* failure) {
+  std::size_t longest = failure != nullptr ? failure->message.size() : 0;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    longest = std::max(longest, fields.View(static_cast<Field>(i)).size());
   }
-  return false;
+  if (longest <= kLongText) return;
+  // Each text quoted, its quotes doubled, and a delimiter; 256 for the rest.
+  const auto written_size = [](std::string_view text) {
+    return text.size() + 3 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+  };
+  std::size_t size = out.size() + 256;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    size += written_size(fields.View(static_cast<Field>(i)));
+  }
+  if (failure != nullptr) size += written_size(failure->message);
+  if (size > out.capacity()) out.reserve(size);
 }
 
 bool IsFormulaSign(char c) { return c == '=' || c == '+' || c == '-' || c == '@'; }
@@ -91,16 +101,14 @@ void CsvWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fie
       out += delimiter_;
     }
   }
-  const bool any_guard = AnyNeedsGuard(fields, failure);
-  ReserveForLongTexts(out, fields, failure, [](std::string_view text) {
-    return text.size() + 3 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
-  });
+  ReserveForLongTexts(out, fields, failure);
   for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
     const std::string& text = fields.View(static_cast<Field>(i));
-    // Only the echoed coefficients are the user's texts. The results are
-    // the program's own (a number, or "a + i * b" for a complex root) and
-    // stay as they are.
-    const bool guard = any_guard && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
+    // Only the echoed coefficients are the user's texts; the results are
+    // the program's own. A request that completed read its coefficients as
+    // numbers, which never need the guard, so only a failed one's are looked at.
+    const bool guard =
+        failure != nullptr && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
     AppendField(out, guard ? kGuard : std::string_view(), text);
     out += delimiter_;
   }

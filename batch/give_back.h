@@ -1,6 +1,3 @@
-// Emptying a value so that its storage goes back to the heap. Assigning an
-// empty string does not do that: the C++ library copies the empty text into
-// the buffer the string holds and keeps the buffer.
 #pragma once
 
 #include <utility>
@@ -8,6 +5,8 @@
 namespace cubic::batch {
 
 // Leaves `value` as a value made anew and frees whatever storage it held.
+// Assigning an empty value would not: a string copies the empty text into
+// the buffer it holds, and keeps the buffer.
 template <typename T>
 void GiveBack(T& value) {
   T empty;

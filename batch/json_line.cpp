@@ -5,7 +5,6 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
 #include "batch/text_check.h"
 #include "batch/writers.h"
@@ -21,17 +20,12 @@ namespace {
 
 constexpr std::size_t kNoCoefficient = kCoefficientColumns.size();
 
-// The coefficient that a name of one byte names, by that byte.
-constexpr std::array<std::size_t, 256> kCoefficientNamed = [] {
-  std::array<std::size_t, 256> table{};
-  table.fill(kNoCoefficient);
-  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
-    table.at(static_cast<unsigned char>(kCoefficientColumns[i].at(0))) = i;
-  }
-  return table;
-}();
-static_assert(std::all_of(kCoefficientColumns.begin(), kCoefficientColumns.end(),
-                          [](std::string_view name) { return name.size() == 1; }));
+// The coefficient that `name` names, or kNoCoefficient.
+std::size_t CoefficientNamed(std::string_view name) {
+  const std::size_t letter = name.size() == 1 ? name[0] - std::size_t{'A'} : kNoCoefficient;
+  return std::min(letter, kNoCoefficient);
+}
+static_assert(kCoefficientColumns == std::array<std::string_view, 4>{"A", "B", "C", "D"});
 
 // Whether a row has a column of that name, which it writes anew.
 bool IsRowColumn(std::string_view name) {
@@ -42,40 +36,10 @@ bool IsRowColumn(std::string_view name) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-// The bytes at which a string's plain run stops: its end, an escape, a
-// control character.
-bool EndsRun(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
-
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = kOnes * 0x80;
-
-std::uint64_t Word(const char* at) {
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// True when `line` is ASCII without NUL, as nearly every line is; eight
-// bytes are looked at a step, the last eight last.
-bool IsPlainAscii(std::string_view line) {
-  if (line.size() < 8) {
-    return std::all_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c - 1) < 0x7F; });
-  }
-  // The high bit of a byte beyond ASCII, or of a NUL and maybe those above.
-  const auto flags = [](std::uint64_t word) { return word | (word - kOnes); };
-  std::uint64_t high = flags(Word(line.data() + line.size() - 8));
-  for (std::size_t at = 0; at + 8 < line.size(); at += 8) high |= flags(Word(line.data() + at));
-  return (high & kHighBits) == 0;
-}
-
-// The high bit of each byte of `word` that ends a plain run, maybe with
-// some above it: a borrow runs upwards only, so the lowest one is true.
-std::uint64_t RunEnds(std::uint64_t word) {
-  const std::uint64_t quote = word ^ (kOnes * '"');
-  const std::uint64_t backslash = word ^ (kOnes * '\\');
-  return ((word - kOnes * 0x20) | (quote - kOnes) | (backslash - kOnes)) & ~word & kHighBits;
-}
+// The high bit of each byte of `word` that ends a string's plain run (its
+// end, an escape, a control character), maybe with some above it: the lowest
+// one is true.
+std::uint64_t RunEnds(std::uint64_t word) { return JsonEscapeBits(word) & ~word & kHighBits; }
 
 void AppendUtf8(std::string& out, unsigned code) {
   // The first byte tells how many follow it, six bits in each.
@@ -86,21 +50,10 @@ void AppendUtf8(std::string& out, unsigned code) {
     out += static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F));
 }
 
-enum class Fault {
-  kSyntax,             // something else stands where `expected_` may
-  kRawControl,         // a control character inside a string
-  kUnpairedSurrogate,  // the \u escape of half a surrogate pair alone
-  kNulInCoefficient,   // \u0000 in a coefficient's text
-  kNotAnObject,        // the line is a value of kind `kind_`
-  kNotAString,         // a coefficient's value is of kind `kind_`, no number nor null
-  kRepeated,           // a coefficient's name a second time
-  kTooDeep,
-};
-
 class LineScanner {
  public:
-  LineScanner(std::string_view line, LineEquation& equation)
-      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), out_(equation) {
+  LineScanner(std::string_view line, LineEquation& equation, std::string& why)
+      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), out_(equation), why_(why) {
     out_.written = {};
     out_.others.clear();
   }
@@ -137,49 +90,16 @@ class LineScanner {
     return true;
   }
 
-  std::string Why() const {
-    const std::string column = " at column " + std::to_string(fault_at_ - begin_ + 1);
-    const std::string invalid = "invalid JSON" + column + ": ";
-    const auto member = [this] { return "member \"" + std::string(kCoefficientColumns[member_]); };
-    switch (fault_) {
-      case Fault::kSyntax:
-        return invalid + "expected " + expected_ + ", found " + Found();
-      case Fault::kRawControl:
-        return invalid + "unescaped control character " + Found() + " in a string";
-      case Fault::kUnpairedSurrogate:
-        return invalid + "unpaired surrogate escape " + std::string(fault_at_, 6);
-      case Fault::kNulInCoefficient:
-        return member() + "\" holds U+0000 (\\u0000)" + column;
-      case Fault::kNotAnObject:
-        return "expected a JSON object, found " + std::string(kind_);
-      case Fault::kNotAString:
-        return member() + "\" is " + kind_ + ", not a string or a number";
-      case Fault::kRepeated:
-        return member() + "\" appears twice";
-      case Fault::kTooDeep:
-        break;
-    }
-    return "nesting deeper than " + std::to_string(kMaxNesting) + " levels";
-  }
-
  private:
   // The byte at the cursor, or NUL at the line's end (the line holds none).
   char Next() const { return at_ != end_ ? *at_ : '\0'; }
 
   bool Take(char c) { return Next() == c && (++at_, true); }
 
-  // The next byte after any spaces, with the cursor there. Most lines have
-  // no spaces: the look past them is kept out of the way.
+  // The next byte after any spaces, with the cursor there.
   char Peek() {
-    if (at_ != end_ && static_cast<unsigned char>(*at_) > ' ') return *at_;
-    return PastSpaces();
-  }
-
-  [[gnu::noinline]] char PastSpaces() {
-    for (; at_ != end_; ++at_) {
-      if (!IsJsonSpace(*at_)) return *at_;
-    }
-    return '\0';
+    while (at_ != end_ && IsJsonSpace(*at_)) ++at_;
+    return Next();
   }
 
   bool Digits() {
@@ -188,27 +108,36 @@ class LineScanner {
     return at_ != start;
   }
 
-  [[gnu::cold]] bool Fail(Fault fault, const char* at) {
-    fault_ = fault;
-    fault_at_ = at;
+  // Sets the reason, which `why` makes, and returns false.
+  template <typename Why>
+  [[gnu::cold]] bool Fail(Why why) {
+    why_ = why();
     return false;
   }
 
   [[gnu::cold]] bool Expected(const char* what) {
-    expected_ = what;
-    return Fail(Fault::kSyntax, at_);
+    why_ = Invalid(at_) + "expected " + what + ", found " + Found(at_);
+    return false;
   }
 
-  // What stands at the fault: a byte of printable ASCII, another character
-  // by its code point, or the line's end.
-  std::string Found() const {
-    if (fault_at_ == end_) return "the end of the line";
-    const auto c = static_cast<unsigned char>(*fault_at_);
+  std::string Column(const char* at) const { return std::to_string(at - begin_ + 1); }
+  std::string Invalid(const char* at) const {
+    return "invalid JSON at column " + Column(at) + ": ";
+  }
+  std::string Member() const {
+    return "member \"" + std::string(kCoefficientColumns[member_]) + '"';
+  }
+
+  // What stands at `at`: a byte of printable ASCII, another character by its
+  // code point, or the line's end.
+  std::string Found(const char* at) const {
+    if (at == end_) return "the end of the line";
+    const auto c = static_cast<unsigned char>(*at);
     if (c >= 0x20 && c < 0x7F) return {'\'', static_cast<char>(c), '\''};
     // The first byte's bits, then six from each byte that follows it.
     const int following = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
     unsigned code = following == 0 ? c : c & (0x3F >> following);
-    for (int i = 1; i <= following; ++i) code = code << 6 | (fault_at_[i] & 0x3F);
+    for (int i = 1; i <= following; ++i) code = code << 6 | (at[i] & 0x3F);
     std::string name = "U+";
     for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
       name += "0123456789ABCDEF"[(code >> shift) & 0xF];
@@ -229,7 +158,10 @@ class LineScanner {
     }
     if (c == '{' || c == '[') {
       if ((c == '[' || depth_ > 0) && !Other(c == '{' ? "an object" : "an array")) return false;
-      if (depth_ == kMaxNesting) return Fail(Fault::kTooDeep, at_);
+      if (depth_ == kMaxNesting) {
+        return Fail(
+            [] { return "nesting deeper than " + std::to_string(kMaxNesting) + " levels"; });
+      }
       closers_[depth_++] = c == '{' ? '}' : ']';
       ++at_;
       return true;
@@ -247,10 +179,12 @@ class LineScanner {
   // coefficient takes a number or null, written from `start` on, as its text,
   // null as the empty one, and refuses any other kind.
   bool Other(const char* kind, const char* start = nullptr) {
-    kind_ = kind;
-    if (depth_ == 0) return Fail(Fault::kNotAnObject, at_);
+    if (depth_ == 0)
+      return Fail([kind] { return std::string("expected a JSON object, found ") + kind; });
     if (member_ == kNoCoefficient) return true;
-    if (start == nullptr) return Fail(Fault::kNotAString, at_);
+    if (start == nullptr) {
+      return Fail([this, kind] { return Member() + " is " + kind + ", not a string or a number"; });
+    }
     out_.written[member_] = {start, at_};
     out_.texts[member_].assign(start, *start == 'n' ? start : at_);
     member_ = kNoCoefficient;
@@ -276,7 +210,7 @@ class LineScanner {
     const char* const start = at_;
     // A name of one plain byte, as each coefficient's, is taken at once;
     // another is unescaped after the members handed back, and taken off.
-    if (end_ - at_ > 2 && at_[2] == '"' && !EndsRun(at_[1])) {
+    if (end_ - at_ > 2 && at_[2] == '"' && !NeedsJsonEscape(at_[1])) {
       at_ += 3;
       Named({start + 1, 1}, start);
     } else {
@@ -286,7 +220,7 @@ class LineScanner {
       out_.others.resize(size);
     }
     if (member_ == kNoCoefficient) return true;
-    if ((seen_ >> member_ & 1) != 0) return Fail(Fault::kRepeated, start);
+    if ((seen_ >> member_ & 1) != 0) return Fail([this] { return Member() + " appears twice"; });
     seen_ |= 1u << member_;
     return true;
   }
@@ -294,8 +228,7 @@ class LineScanner {
   // The member of the outer object named `name`, as written from `start`
   // on: a coefficient, or one handed back unless the row writes it anew.
   void Named(std::string_view name, const char* start) {
-    member_ =
-        name.size() == 1 ? kCoefficientNamed[static_cast<unsigned char>(name[0])] : kNoCoefficient;
+    member_ = CoefficientNamed(name);
     if (member_ == kNoCoefficient && !IsRowColumn(name)) kept_ = {start, at_};
   }
 
@@ -330,7 +263,11 @@ class LineScanner {
       if (out != nullptr) out->append(run, static_cast<std::size_t>(at_ - run));
       if (at_ == end_) return Expected("'\"' closing the string");
       if (*at_ == '"') break;
-      if (*at_ != '\\') return Fail(Fault::kRawControl, at_);
+      if (*at_ != '\\') {
+        return Fail([this] {
+          return Invalid(at_) + "unescaped control character " + Found(at_) + " in a string";
+        });
+      }
       if (!Escape(out)) return false;
       run = at_;
     }
@@ -343,12 +280,12 @@ class LineScanner {
   // before `at` shifted out and NULs, which end the run, shifted in.
   const char* PlainRunEnd(const char* at) const {
     for (; end_ - at >= 8; at += 8) {
-      if (const std::uint64_t ends = RunEnds(Word(at)); ends != 0) {
+      if (const std::uint64_t ends = RunEnds(Load(at)); ends != 0) {
         return at + std::countr_zero(ends) / 8;
       }
     }
-    if (at == end_ || end_ - begin_ < 8) return std::find_if(at, end_, EndsRun);
-    return at + std::countr_zero(RunEnds(Word(end_ - 8) >> (8 * (8 - (end_ - at))))) / 8;
+    if (at == end_ || end_ - begin_ < 8) return std::find_if(at, end_, NeedsJsonEscape);
+    return at + std::countr_zero(RunEnds(Load(end_ - 8) >> (8 * (8 - (end_ - at))))) / 8;
   }
 
   // The escape at the cursor, appended to `out` if given.
@@ -356,6 +293,9 @@ class LineScanner {
     constexpr std::string_view kLetters = "\"\\/bfnrt";
     constexpr std::string_view kMeanings = "\"\\/\b\f\n\r\t";
     const char* const backslash = at_++;
+    const auto unpaired = [this, backslash] {
+      return Invalid(backslash) + "unpaired surrogate escape " + std::string(backslash, 6);
+    };
     if (!Take('u')) {
       const std::size_t letter = kLetters.find(Next());
       if (letter == std::string_view::npos) {
@@ -370,15 +310,16 @@ class LineScanner {
     if (code >= 0xD800 && code <= 0xDFFF) {
       // A high surrogate, then the escape of a low one.
       unsigned low = 0;
-      if (code >= 0xDC00 || !Take('\\') || !Take('u')) {
-        return Fail(Fault::kUnpairedSurrogate, backslash);
-      }
+      if (code >= 0xDC00 || !Take('\\') || !Take('u')) return Fail(unpaired);
       if (!HexUnit(low)) return false;
-      if (low < 0xDC00 || low > 0xDFFF) return Fail(Fault::kUnpairedSurrogate, backslash);
+      if (low < 0xDC00 || low > 0xDFFF) return Fail(unpaired);
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
     // A NUL would end a coefficient's text wherever C strings hold it.
-    if (code == 0 && member_ != kNoCoefficient) return Fail(Fault::kNulInCoefficient, backslash);
+    if (code == 0 && member_ != kNoCoefficient) {
+      return Fail(
+          [&] { return Member() + " holds U+0000 (\\u0000) at column " + Column(backslash); });
+    }
     if (out != nullptr) AppendUtf8(*out, code);
     return true;
   }
@@ -394,31 +335,22 @@ class LineScanner {
   const char* at_;
   const char* const end_;
   LineEquation& out_;
+  std::string& why_;       // set when the reading fails
   std::string_view kept_;  // the name, as written, of a member of the outer object handed back
   std::size_t depth_ = 0;
   std::array<char, kMaxNesting> closers_;  // of each level open, the outer object's first
   std::size_t member_ = kNoCoefficient;    // the coefficient whose value comes next
   unsigned seen_ = 0;                      // a bit for each coefficient read
-  // Set when the reading fails.
-  Fault fault_;
-  const char* fault_at_;
-  const char* expected_;
-  const char* kind_;
 };
 
 }  // namespace
 
 bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string& why) {
-  if (!IsPlainAscii(line)) {
-    if (const auto fault = FindTextFault(line)) {
-      why = DescribeTextFault(*fault);
-      return false;
-    }
+  if (const auto fault = FindTextFault(line)) {
+    why = DescribeTextFault(*fault);
+    return false;
   }
-  LineScanner scanner(line, equation);
-  if (scanner.Read()) return true;
-  why = scanner.Why();
-  return false;
+  return LineScanner(line, equation, why).Read();
 }
 
 }  // namespace cubic::batch

@@ -51,12 +51,10 @@ constexpr Piece kErrorEnd("\"}}\n");
 constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
 constexpr std::string_view kShortForms = "\"\\bfnrt";
 
-bool NeedsEscape(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\'; }
-
 std::size_t EscapedSize(std::string_view text) {
   std::size_t size = text.size();
   for (const char c : text) {
-    if (NeedsEscape(c)) size += kShortEscaped.find(c) != std::string_view::npos ? 1 : 5;
+    if (NeedsJsonEscape(c)) size += kShortEscaped.find(c) != std::string_view::npos ? 1 : 5;
   }
   return size;
 }
@@ -66,7 +64,7 @@ std::size_t EscapedSize(std::string_view text) {
 char* WriteEscaped(char* to, std::string_view text) {
   constexpr std::string_view kHex = "0123456789abcdef";
   for (auto run = text.begin();;) {
-    const auto stop = std::find_if(run, text.end(), NeedsEscape);
+    const auto stop = std::find_if(run, text.end(), NeedsJsonEscape);
     to = std::copy(run, stop, to);
     if (stop == text.end()) return to;
     const auto c = static_cast<unsigned char>(*stop);
@@ -82,26 +80,7 @@ char* WriteEscaped(char* to, std::string_view text) {
   }
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101;
-
-// A word with the high bit set in each byte that JSON must escape, and maybe
-// in bytes above such a byte or beyond ASCII; with none when `word` holds
-// only ASCII that needs no escape.
-std::uint64_t Special(std::uint64_t word) {
-  return (word - kOnes * 0x20) | ((word ^ kOnes * '"') - kOnes) | ((word ^ kOnes * '\\') - kOnes);
-}
-
-template <typename Word>
-Word Load(const char* from) {
-  Word word;
-  std::memcpy(&word, from, sizeof word);
-  return word;
-}
-
-template <typename Word>
-void Store(char* to, Word word) {
-  std::memcpy(to, &word, sizeof word);
-}
+void Store(char* to, auto word) { std::memcpy(to, &word, sizeof word); }
 
 // Copies `text` to `to` in whole words, some of them overlapping, and
 // returns the end. Sets `special` to mark the bytes that may need escapes.
@@ -112,19 +91,19 @@ void Store(char* to, Word word) {
   special = 0;
   if (size >= 8) {
     for (std::size_t at = 0; at + 8 < size; at += 8) {
-      const auto word = Load<std::uint64_t>(from + at);
+      const auto word = Load(from + at);
       Store(to + at, word);
-      special |= Special(word);
+      special |= JsonEscapeBits(word);
     }
-    const auto last = Load<std::uint64_t>(from + size - 8);
+    const auto last = Load(from + size - 8);
     Store(to + size - 8, last);
-    special |= Special(last);
+    special |= JsonEscapeBits(last);
   } else if (size >= 4) {
     const auto low = Load<std::uint32_t>(from);
     const auto high = Load<std::uint32_t>(from + size - 4);
     Store(to, low);
     Store(to + size - 4, high);
-    special = Special(low | std::uint64_t{high} << 32);
+    special = JsonEscapeBits(low | std::uint64_t{high} << 32);
   } else if (size > 0) {
     // The first, middle and last bytes cover a text of three or fewer;
     // spaces fill the word.
@@ -134,7 +113,7 @@ void Store(char* to, Word word) {
     to[0] = static_cast<char>(first);
     to[size / 2] = static_cast<char>(middle);
     to[size - 1] = static_cast<char>(last);
-    special = Special((kOnes * ' ' << 24) | first | middle << 8 | last << 16);
+    special = JsonEscapeBits((kOnes * ' ' << 24) | first | middle << 8 | last << 16);
   }
   return to + size;
 }
@@ -251,12 +230,11 @@ void JsonLinesWriter::Begin(std::string&, char, const std::vector<std::string>& 
 
 void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
                              const Failure* failure) const {
-  if (!echo.Plain()) return SolvedWithEcho(out, echo, fields, failure);
-  AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
-}
-
-void JsonLinesWriter::SolvedWithEcho(std::string& out, const Echo& echo, const FieldTexts& fields,
-                                     const Failure* failure) const {
+  if (echo.Plain()) [[likely]] {
+    AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
+    return;
+  }
+  // A row with an echo is written member by member.
   out += '{';
   if (!echo.members.empty()) out.append(echo.members).append(1, ',');
   std::string valid;

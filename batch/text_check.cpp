@@ -3,34 +3,28 @@
 namespace cubic::batch {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+// Whether the eight bytes at `at` are ASCII but NUL: a byte beyond ASCII
+// has its high bit set, and so has a NUL less one.
+bool IsPlainAsciiWord(const char* at) {
+  const std::uint64_t word = Load(at);
+  return ((word | (word - kOnes)) & kHighBits) == 0;
+}
 
 // Length of the well-formed sequence that starts at text[at] (a byte of 0x80
-// or more), or 0 when it is not well formed. The bounds on the second byte
-// rule out overlong forms, surrogates and values above U+10FFFF.
+// or more), or 0 when it is not well formed.
 std::size_t SequenceLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned lead = byte(0);
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   if (text.size() - at < length) return 0;
-  const auto second = static_cast<unsigned char>(text[at + 1]);
-  if (second < low || second > high) return 0;
+  // The bounds on the second byte rule out overlong forms, surrogates and
+  // values above U+10FFFF.
+  const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (byte(1) < low || byte(1) > high) return 0;
   for (std::size_t i = 2; i < length; ++i) {
-    if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) return 0;
+    if ((byte(i) & 0xC0) != 0x80) return 0;
   }
   return length;
 }
@@ -38,13 +32,12 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::optional<TextFault> FindTextFault(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    // ASCII but NUL, nearly all there is, in one comparison a byte.
+  for (std::size_t at = 0; at < text.size();) {
+    // ASCII but NUL, nearly all there is, a word at a time, then a byte.
+    while (text.size() - at >= 8 && IsPlainAsciiWord(text.data() + at)) at += 8;
     while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) ++at;
     if (at == text.size()) break;
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte == 0) return TextFault{TextFault::Kind::kNulByte, at};
+    if (text[at] == '\0') return TextFault{TextFault::Kind::kNulByte, at};
     const std::size_t length = SequenceLength(text, at);
     if (length == 0) return TextFault{TextFault::Kind::kInvalidUtf8, at};
     at += length;
@@ -53,9 +46,9 @@ std::optional<TextFault> FindTextFault(std::string_view text) {
 }
 
 std::string DescribeTextFault(const TextFault& fault) {
-  const std::string column = std::to_string(fault.offset + 1);
-  return fault.kind == TextFault::Kind::kNulByte ? "NUL byte at column " + column
-                                                 : "invalid UTF-8 at column " + column;
+  const bool nul = fault.kind == TextFault::Kind::kNulByte;
+  return (nul ? "NUL byte at column " : "invalid UTF-8 at column ") +
+         std::to_string(fault.offset + 1);
 }
 
 }  // namespace cubic::batch

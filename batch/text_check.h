@@ -1,7 +1,10 @@
-// The first byte of a line that cannot be part of any equation text.
+// The bytes of a text: the first that cannot be part of any equation text,
+// and those that JSON escapes, found a word of eight bytes at a time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,14 +19,35 @@ struct TextFault {
 
 // Finds the first NUL byte or the first byte that is not part of well-formed
 // UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF,
-// no truncated sequence). Returns nothing for clean text. Examples:
-//   "{\"A\":\"1\"}", "Привет"   -> nothing
-//   std::string_view("a\0b", 3) -> kNulByte at 1
-//   "a\xFF", "\xC0\xAF", "\xED\xA0\x80", "\xE2\x82" -> kInvalidUtf8 at the
-//   first byte of the bad sequence
+// no truncated sequence); nothing for clean text. "a\0b" gives kNulByte at 1,
+// "a\xFF", "\xC0\xAF", "\xED\xA0\x80" and "\xE2\x82" kInvalidUtf8 at the
+// first byte of the bad sequence.
 std::optional<TextFault> FindTextFault(std::string_view text);
 
 // "NUL byte at column N" or "invalid UTF-8 at column N", columns from 1.
 std::string DescribeTextFault(const TextFault& fault);
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101;
+inline constexpr std::uint64_t kHighBits = kOnes * 0x80;
+
+// The bytes from `from` on as one word (of 8 or 4 bytes).
+template <typename Word = std::uint64_t>
+Word Load(const char* from) {
+  Word word;
+  std::memcpy(&word, from, sizeof word);
+  return word;
+}
+
+// Whether JSON escapes `c` in a string: '"', '\\' and the control characters.
+inline bool NeedsJsonEscape(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+}
+
+// The high bit set in each byte of `word` that NeedsJsonEscape, and maybe in
+// bytes above it (a borrow runs upwards only) or beyond ASCII; none when
+// `word` holds only ASCII that needs no escape.
+inline std::uint64_t JsonEscapeBits(std::uint64_t word) {
+  return (word - kOnes * 0x20) | ((word ^ kOnes * '"') - kOnes) | ((word ^ kOnes * '\\') - kOnes);
+}
 
 }  // namespace cubic::batch

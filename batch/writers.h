@@ -2,7 +2,6 @@
 // either format.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -25,9 +24,8 @@ inline constexpr std::string_view kInputErrorClass = "InputError";
 // once, and its storage is given back once it is used.
 inline constexpr std::size_t kLongText = 64 * 1024;
 
-// How a solve request ended when it failed: the failure's class name and its
-// own message text, e.g. {"EConvertError", "'' is not a valid floating point
-// value"} (no full stop added).
+// How a solve request failed: its class name and message, no full stop added,
+// e.g. {"EConvertError", "'' is not a valid floating point value"}.
 struct Failure {
   std::string class_name;
   std::string message;
@@ -51,45 +49,40 @@ struct Echo {
 class RowWriter {
  public:
   virtual ~RowWriter() = default;
-  // Appends what comes before the first row (CSV's header) to `out`, and
-  // keeps CSV's field delimiter and the names of a CSV input's other
-  // columns for the rows.
+  // Appends what comes before the first row (CSV's header) to `out`; keeps
+  // the delimiter and the names of a CSV input's other columns for the rows.
   virtual void Begin(std::string& out, char delimiter,
                      const std::vector<std::string>& other_columns) = 0;
-  // The row of one solved equation: what it echoes of its record (before
-  // the fields), the thirteen field texts and the failure, if the request
-  // ended with one (null otherwise). A request only completes once its four
-  // coefficients have been read as numbers, so with a null failure every
-  // coefficient text is a number.
+  // The row of one solved equation: its echo (before the fields), the
+  // thirteen field texts and the failure, or null. A request only completes
+  // once its four coefficients were read as numbers, so with a null failure
+  // every coefficient text is a number.
   virtual void Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
                       const Failure* failure) const = 0;
   // The row of a line that is not an equation; `message` is "line N: why".
   virtual void Rejected(std::string& out, std::string_view message) const = 0;
   // The most bytes the row writes for one byte of a text: escaped or quoted.
   virtual std::size_t MostBytesPerTextByte() const = 0;
-  // True once an echoed column held bytes that are not UTF-8, which a JSON
-  // row writes as U+FFFD.
+  // True once an echoed column held bytes not UTF-8, which JSON writes as U+FFFD.
   bool ReplacedBytes() const { return replaced_bytes_; }
 
  protected:
   mutable std::atomic<bool> replaced_bytes_ = false;
 };
 
-// JSON Lines: one compact JSON object per line, "\n" after each. Rows look
-// like (the echoed members first, then these in this order, "error" null or
-// an object):
+// JSON Lines: one compact JSON object per line, "\n" after each: the echoed
+// members, then the fields in this order and "error", null or an object:
 //   {"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1","discriminant":"0.25",
 //    "x1":"1","x2":"-0.5 + i * 0.866025403784439",...,"error":null}
-//   {"A":"1","B":"","C":"0","D":"0","p":"",...,"approx_x3":"",
-//    "error":{"class":"EConvertError","message":"'' is not a valid floating point value"}}
-// and a rejected line is {"error":{"class":"InputError","message":"line 3: ..."}}.
+//   {"A":"1","B":"",...,"error":{"class":"EConvertError","message":"'' is not a ..."}}
+//   {"error":{"class":"InputError","message":"line 3: ..."}}  (a rejected line)
 // The text is what nlohmann-json's compact dump of the same object gives:
 // '"', '\\' and the control characters escaped (\n, \t and the like where
-// JSON has a short form, \u001f otherwise), every other byte as it is. The
-// texts are UTF-8, as the reading of the input checked.
-// Echoed JSON members are copied as written, a coefficient written as a
-// number or null too; a CSV input's other columns become string members
-// named by its header, bytes that are not UTF-8 written as U+FFFD.
+// JSON has a short form, \u001f otherwise), every other byte as it is (the
+// input was read as UTF-8). Echoed JSON members are copied as written, as is
+// a coefficient written as a number or null; a CSV input's other columns
+// become string members named by its header, bytes that are not UTF-8
+// written as U+FFFD.
 class JsonLinesWriter final : public RowWriter {
  public:
   void Begin(std::string&, char, const std::vector<std::string>& other_columns) override;
@@ -99,25 +92,18 @@ class JsonLinesWriter final : public RowWriter {
   std::size_t MostBytesPerTextByte() const override { return 6; }  // \u001f
 
  private:
-  // The row of an echo that is not plain, member by member.
-  void SolvedWithEcho(std::string& out, const Echo& echo, const FieldTexts& fields,
-                      const Failure* failure) const;
-
   std::vector<std::string> member_names_;  // of a CSV input's other columns, as JSON
 };
 
-// CSV after RFC 4180, with the delimiter Begin was given (";" before) between
-// fields and CRLF after every row. The header is, with ";", a CSV input's
-// other columns, then
+// CSV after RFC 4180: the delimiter Begin was given between fields, CRLF
+// after every row. The header is a CSV input's other columns, whose texts
+// each row echoes first, then, with ";",
 // A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error
-// and each row holds those columns' texts as they were read.
 // A field holding the delimiter, '"', CR or LF is put in double quotes, its
-// quotes doubled (so "0,25" is quoted with ","); other fields are written as
-// they are. The error column is "Class: message" or empty, e.g.
+// quotes doubled (so "0,25" is quoted with ","). The error column is
+// "Class: message" or empty; a rejected line has only the error column:
 //   1;;0;0;;;;;;;;;;EConvertError: '' is not a valid floating point value
-// and a rejected line has only the error column:
-//   ;;;;;;;;;;;;;"InputError: line 3: invalid JSON at column 9: unexpected end of input; expected
-//   '}'"
+//   ;;;;;;;;;;;;;InputError: line 3: expected a JSON object, found an array
 class CsvWriter final : public RowWriter {
  public:
   CsvWriter();
@@ -139,14 +125,14 @@ class CsvWriter final : public RowWriter {
   std::array<bool, 256> needs_quotes_{};  // the bytes that put a field in quotes
 };
 
-// Spreadsheets run a cell that starts with "=", "+", "-" or "@" as a
-// formula, some also after spaces, tabs and line ends, and treat a leading
-// tab or CR specially; so a CSV that echoes what users typed could carry
-// =HYPERLINK(...) or +3+4 into someone's sheet. The CSV output puts a "'"
-// before such a coefficient text, as spreadsheet-safe exporters do; a valid
-// number text ("-5", " +1,5E3") stays as it is. The CSV input reads the
-// text back without it. A text of "'"s before such a text is guarded too,
-// so that reading takes off exactly the "'" that writing put on.
+// Spreadsheets run a cell that starts with "=", "+", "-" or "@" as a formula,
+// some also after spaces, tabs and line ends, and treat a leading tab or CR
+// specially: a CSV echoing what users typed could carry =HYPERLINK(...) or
+// +3+4 into someone's sheet. So the CSV output puts a "'" before such a
+// coefficient text, as spreadsheet-safe exporters do, and the CSV input takes
+// it off; a number text ("-5", " +1,5E3") stays as it is. A text of "'"s
+// before such a text is guarded too, so that reading takes off exactly the
+// "'" that writing put on.
 //
 // True when `text`, after any leading "'"s, is no number (with the current
 // decimal separator) and starts with a tab, CR or LF, or with =, +, - or @
@@ -160,26 +146,6 @@ std::string_view WithoutFormulaGuard(std::string_view text);
 inline std::unique_ptr<RowWriter> MakeRowWriter(Format format) {
   if (format == Format::kCsv) return std::make_unique<CsvWriter>();
   return std::make_unique<JsonLinesWriter>();
-}
-
-// Makes room in `out` for a row that holds a long text (megabytes, at most
-// a few times the longest line) in one step, since growing by doubling
-// would hold the old and the new storage at once. `written_size` gives a
-// text's size as written. Rows of short texts are left to the usual growth.
-template <typename SizeAsWritten>
-void ReserveForLongTexts(std::string& out, const FieldTexts& fields, const Failure* failure,
-                         SizeAsWritten written_size) {
-  constexpr std::size_t kRowFrame = 256;  // names, delimiters, quotes, the class
-  std::size_t longest = failure != nullptr ? failure->message.size() : 0;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    longest = std::max(longest, fields.View(static_cast<Field>(i)).size());
-  }
-  if (longest <= kLongText) return;
-  std::size_t size = out.size() + kRowFrame;
-  for (std::size_t i = 0; i < kFieldCount; ++i)
-    size += written_size(fields.View(static_cast<Field>(i)));
-  if (failure != nullptr) size += written_size(failure->message);
-  if (size > out.capacity()) out.reserve(size);
 }
 
 }  // namespace cubic::batch
