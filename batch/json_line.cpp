@@ -50,10 +50,21 @@ void AppendUtf8(std::string& out, unsigned code) {
     out += static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F));
 }
 
+enum class Fault {
+  kSyntax,             // something else stands where `expected_` may
+  kRawControl,         // a control character inside a string
+  kUnpairedSurrogate,  // the \u escape of half a surrogate pair alone
+  kNulInCoefficient,   // \u0000 in a coefficient's text
+  kNotAnObject,        // the line is a value of kind `kind_`
+  kNotAString,         // a coefficient's value is of kind `kind_`, no number nor null
+  kRepeated,           // a coefficient's name a second time
+  kTooDeep,
+};
+
 class LineScanner {
  public:
-  LineScanner(std::string_view line, LineEquation& equation, std::string& why)
-      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), out_(equation), why_(why) {
+  LineScanner(std::string_view line, LineEquation& equation)
+      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), out_(equation) {
     out_.written = {};
     out_.others.clear();
   }
@@ -90,6 +101,31 @@ class LineScanner {
     return true;
   }
 
+  std::string Why() const {
+    const std::string column = " at column " + std::to_string(fault_at_ - begin_ + 1);
+    const std::string invalid = "invalid JSON" + column + ": ";
+    const auto member = [this] { return "member \"" + std::string(kCoefficientColumns[member_]); };
+    switch (fault_) {
+      case Fault::kSyntax:
+        return invalid + "expected " + expected_ + ", found " + Found();
+      case Fault::kRawControl:
+        return invalid + "unescaped control character " + Found() + " in a string";
+      case Fault::kUnpairedSurrogate:
+        return invalid + "unpaired surrogate escape " + std::string(fault_at_, 6);
+      case Fault::kNulInCoefficient:
+        return member() + "\" holds U+0000 (\\u0000)" + column;
+      case Fault::kNotAnObject:
+        return "expected a JSON object, found " + std::string(kind_);
+      case Fault::kNotAString:
+        return member() + "\" is " + kind_ + ", not a string or a number";
+      case Fault::kRepeated:
+        return member() + "\" appears twice";
+      case Fault::kTooDeep:
+        break;
+    }
+    return "nesting deeper than " + std::to_string(kMaxNesting) + " levels";
+  }
+
  private:
   // The byte at the cursor, or NUL at the line's end (the line holds none).
   char Next() const { return at_ != end_ ? *at_ : '\0'; }
@@ -108,36 +144,27 @@ class LineScanner {
     return at_ != start;
   }
 
-  // Sets the reason, which `why` makes, and returns false.
-  template <typename Why>
-  [[gnu::cold]] bool Fail(Why why) {
-    why_ = why();
+  [[gnu::cold]] bool Fail(Fault fault, const char* at) {
+    fault_ = fault;
+    fault_at_ = at;
     return false;
   }
 
   [[gnu::cold]] bool Expected(const char* what) {
-    why_ = Invalid(at_) + "expected " + what + ", found " + Found(at_);
-    return false;
+    expected_ = what;
+    return Fail(Fault::kSyntax, at_);
   }
 
-  std::string Column(const char* at) const { return std::to_string(at - begin_ + 1); }
-  std::string Invalid(const char* at) const {
-    return "invalid JSON at column " + Column(at) + ": ";
-  }
-  std::string Member() const {
-    return "member \"" + std::string(kCoefficientColumns[member_]) + '"';
-  }
-
-  // What stands at `at`: a byte of printable ASCII, another character by its
-  // code point, or the line's end.
-  std::string Found(const char* at) const {
-    if (at == end_) return "the end of the line";
-    const auto c = static_cast<unsigned char>(*at);
+  // What stands at the fault: a byte of printable ASCII, another character
+  // by its code point, or the line's end.
+  std::string Found() const {
+    if (fault_at_ == end_) return "the end of the line";
+    const auto c = static_cast<unsigned char>(*fault_at_);
     if (c >= 0x20 && c < 0x7F) return {'\'', static_cast<char>(c), '\''};
     // The first byte's bits, then six from each byte that follows it.
     const int following = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
     unsigned code = following == 0 ? c : c & (0x3F >> following);
-    for (int i = 1; i <= following; ++i) code = code << 6 | (at[i] & 0x3F);
+    for (int i = 1; i <= following; ++i) code = code << 6 | (fault_at_[i] & 0x3F);
     std::string name = "U+";
     for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
       name += "0123456789ABCDEF"[(code >> shift) & 0xF];
@@ -158,10 +185,7 @@ class LineScanner {
     }
     if (c == '{' || c == '[') {
       if ((c == '[' || depth_ > 0) && !Other(c == '{' ? "an object" : "an array")) return false;
-      if (depth_ == kMaxNesting) {
-        return Fail(
-            [] { return "nesting deeper than " + std::to_string(kMaxNesting) + " levels"; });
-      }
+      if (depth_ == kMaxNesting) return Fail(Fault::kTooDeep, at_);
       closers_[depth_++] = c == '{' ? '}' : ']';
       ++at_;
       return true;
@@ -179,12 +203,10 @@ class LineScanner {
   // coefficient takes a number or null, written from `start` on, as its text,
   // null as the empty one, and refuses any other kind.
   bool Other(const char* kind, const char* start = nullptr) {
-    if (depth_ == 0)
-      return Fail([kind] { return std::string("expected a JSON object, found ") + kind; });
+    kind_ = kind;
+    if (depth_ == 0) return Fail(Fault::kNotAnObject, at_);
     if (member_ == kNoCoefficient) return true;
-    if (start == nullptr) {
-      return Fail([this, kind] { return Member() + " is " + kind + ", not a string or a number"; });
-    }
+    if (start == nullptr) return Fail(Fault::kNotAString, at_);
     out_.written[member_] = {start, at_};
     out_.texts[member_].assign(start, *start == 'n' ? start : at_);
     member_ = kNoCoefficient;
@@ -220,7 +242,7 @@ class LineScanner {
       out_.others.resize(size);
     }
     if (member_ == kNoCoefficient) return true;
-    if ((seen_ >> member_ & 1) != 0) return Fail([this] { return Member() + " appears twice"; });
+    if ((seen_ >> member_ & 1) != 0) return Fail(Fault::kRepeated, start);
     seen_ |= 1u << member_;
     return true;
   }
@@ -263,11 +285,7 @@ class LineScanner {
       if (out != nullptr) out->append(run, static_cast<std::size_t>(at_ - run));
       if (at_ == end_) return Expected("'\"' closing the string");
       if (*at_ == '"') break;
-      if (*at_ != '\\') {
-        return Fail([this] {
-          return Invalid(at_) + "unescaped control character " + Found(at_) + " in a string";
-        });
-      }
+      if (*at_ != '\\') return Fail(Fault::kRawControl, at_);
       if (!Escape(out)) return false;
       run = at_;
     }
@@ -293,9 +311,6 @@ class LineScanner {
     constexpr std::string_view kLetters = "\"\\/bfnrt";
     constexpr std::string_view kMeanings = "\"\\/\b\f\n\r\t";
     const char* const backslash = at_++;
-    const auto unpaired = [this, backslash] {
-      return Invalid(backslash) + "unpaired surrogate escape " + std::string(backslash, 6);
-    };
     if (!Take('u')) {
       const std::size_t letter = kLetters.find(Next());
       if (letter == std::string_view::npos) {
@@ -310,16 +325,15 @@ class LineScanner {
     if (code >= 0xD800 && code <= 0xDFFF) {
       // A high surrogate, then the escape of a low one.
       unsigned low = 0;
-      if (code >= 0xDC00 || !Take('\\') || !Take('u')) return Fail(unpaired);
+      if (code >= 0xDC00 || !Take('\\') || !Take('u')) {
+        return Fail(Fault::kUnpairedSurrogate, backslash);
+      }
       if (!HexUnit(low)) return false;
-      if (low < 0xDC00 || low > 0xDFFF) return Fail(unpaired);
+      if (low < 0xDC00 || low > 0xDFFF) return Fail(Fault::kUnpairedSurrogate, backslash);
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
     // A NUL would end a coefficient's text wherever C strings hold it.
-    if (code == 0 && member_ != kNoCoefficient) {
-      return Fail(
-          [&] { return Member() + " holds U+0000 (\\u0000) at column " + Column(backslash); });
-    }
+    if (code == 0 && member_ != kNoCoefficient) return Fail(Fault::kNulInCoefficient, backslash);
     if (out != nullptr) AppendUtf8(*out, code);
     return true;
   }
@@ -335,12 +349,16 @@ class LineScanner {
   const char* at_;
   const char* const end_;
   LineEquation& out_;
-  std::string& why_;       // set when the reading fails
   std::string_view kept_;  // the name, as written, of a member of the outer object handed back
   std::size_t depth_ = 0;
   std::array<char, kMaxNesting> closers_;  // of each level open, the outer object's first
   std::size_t member_ = kNoCoefficient;    // the coefficient whose value comes next
   unsigned seen_ = 0;                      // a bit for each coefficient read
+  // Set when the reading fails.
+  Fault fault_;
+  const char* fault_at_;
+  const char* expected_;
+  const char* kind_;
 };
 
 }  // namespace
@@ -350,7 +368,10 @@ bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string
     why = DescribeTextFault(*fault);
     return false;
   }
-  return LineScanner(line, equation, why).Read();
+  LineScanner scanner(line, equation);
+  if (scanner.Read()) return true;
+  why = scanner.Why();
+  return false;
 }
 
 }  // namespace cubic::batch
