@@ -70,7 +70,6 @@ class LineScanner {
   }
 
   [[gnu::always_inline]] bool Read() {
-    if (std::string_view(at_, end_ - at_).starts_with("\xEF\xBB\xBF")) at_ += 3;
     if (!Value("a JSON object")) return false;
     bool after_value = false;  // else just after the level's '{' or '['
     while (depth_ > 0) {
@@ -132,8 +131,14 @@ class LineScanner {
 
   bool Take(char c) { return Next() == c && (++at_, true); }
 
-  // The next byte after any spaces, with the cursor there.
+  // The next byte after any spaces, with the cursor there. Most values
+  // follow their ':' or ',' at once: the loop is kept out of that path.
   char Peek() {
+    if (at_ != end_ && static_cast<unsigned char>(*at_) > ' ') return *at_;
+    return PastSpaces();
+  }
+
+  [[gnu::noinline]] char PastSpaces() {
     while (at_ != end_ && IsJsonSpace(*at_)) ++at_;
     return Next();
   }
@@ -364,7 +369,7 @@ class LineScanner {
 }  // namespace
 
 bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string& why) {
-  if (const auto fault = FindTextFault(line)) {
+  if (const auto fault = IsPlainAscii(line) ? std::nullopt : FindTextFault(line)) {
     why = DescribeTextFault(*fault);
     return false;
   }

@@ -23,7 +23,7 @@ struct LineEquation {
 // than 100 levels" (the object itself is the first level).
 inline constexpr std::size_t kMaxNesting = 100;
 
-// Reads `line` (UTF-8, without its line end; one byte-order mark may open it)
+// Reads `line` (UTF-8, without its line end)
 // as one JSON object (RFC 8259). Its members "A", "B", "C" and "D" may be
 // strings without U+0000, numbers or null; other members may hold any value,
 // whose numbers are checked for their form only, and come back in their

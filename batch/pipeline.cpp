@@ -407,8 +407,8 @@ class Pipeline final {
 
   void ShowProgress(std::size_t line, std::size_t records) {
     records_written_ += records;
-    if (settings_.progress != nullptr) {
-      settings_.progress->Update(line, records_written_, bytes_read_);
+    if (progress_ != nullptr) {
+      progress_->Update(line, records_written_, bytes_read_);
     }
   }
 
@@ -416,6 +416,7 @@ class Pipeline final {
   ByteSink& output_;
   RowWriter& writer_;
   const RunSettings& settings_;
+  Progress* const progress_ = settings_.progress;
   RecordReader reader_;
   CsvLayout layout_;
   // A text appears at most twice in a row, echoed and in a message.

@@ -3,13 +3,6 @@
 namespace cubic::batch {
 namespace {
 
-// Whether the eight bytes at `at` are ASCII but NUL: a byte beyond ASCII
-// has its high bit set, and so has a NUL less one.
-bool IsPlainAsciiWord(const char* at) {
-  const std::uint64_t word = Load(at);
-  return ((word | (word - kOnes)) & kHighBits) == 0;
-}
-
 // Length of the well-formed sequence that starts at text[at] (a byte of 0x80
 // or more), or 0 when it is not well formed.
 std::size_t SequenceLength(std::string_view text, std::size_t at) {
@@ -32,8 +25,9 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::optional<TextFault> FindTextFault(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    // ASCII but NUL, nearly all there is, a word at a time, then a byte.
+  if (IsPlainAscii(text)) return std::nullopt;
+  std::size_t at = 0;
+  while (at < text.size()) {
     while (text.size() - at >= 8 && IsPlainAsciiWord(text.data() + at)) at += 8;
     while (at < text.size() && static_cast<unsigned char>(text[at] - 1) < 0x7F) ++at;
     if (at == text.size()) break;

@@ -2,6 +2,7 @@
 // and those that JSON escapes, found a word of eight bytes at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,26 @@ Word Load(const char* from) {
   Word word;
   std::memcpy(&word, from, sizeof word);
   return word;
+}
+
+// Whether the eight bytes at `at` are ASCII but NUL: a byte beyond ASCII
+// has its high bit set, and so has a NUL less one.
+inline bool IsPlainAsciiWord(const char* at) {
+  const std::uint64_t word = Load(at);
+  return ((word | (word - kOnes)) & kHighBits) == 0;
+}
+
+// True for ASCII without NUL, as nearly every line is: FindTextFault's
+// answer for it, a word at a time, the last word overlapping the one
+// before it.
+inline bool IsPlainAscii(std::string_view text) {
+  if (text.size() < 8) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c - 1) < 0x7F; });
+  }
+  std::size_t at = 0;
+  while (at + 8 < text.size() && IsPlainAsciiWord(text.data() + at)) at += 8;
+  return at + 8 >= text.size() && IsPlainAsciiWord(text.data() + text.size() - 8);
 }
 
 // Whether JSON escapes `c` in a string: '"', '\\' and the control characters.

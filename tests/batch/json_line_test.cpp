@@ -65,7 +65,6 @@ const AcceptCase kAcceptCases[] = {
      Nested(kMaxNesting),
      {"1", "", "", ""},
      "\"deep\":" + std::string(kMaxNesting - 1, '[') + std::string(kMaxNesting - 1, ']')},
-    {"ByteOrderMarkInsideTheInput", "\xEF\xBB\xBF{\"A\": \"1\"}", {"1", "", "", ""}},
     {"EveryKindOfSpace",
      " \t{ \"D\" : \"4\" ,\"C\":\"3\",\r\"B\" :\"2\",\n\"A\":\"1\" } \t",
      {"1", "2", "3", "4"}},
@@ -221,8 +220,9 @@ const RejectCase kRejectCases[] = {
      "invalid JSON at column 3: expected the end of the line, found U+1F600"},
     {"NoByteOrderMark", "\xEF\xBF\xBF{}",
      "invalid JSON at column 1: expected a JSON object, found U+FFFF"},
-    {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF{}",
-     "invalid JSON at column 4: expected a JSON object, found U+FEFF"},
+    // The record reader drops a byte-order mark that opens a line.
+    {"ByteOrderMark", "\xEF\xBB\xBF{}",
+     "invalid JSON at column 1: expected a JSON object, found U+FEFF"},
     // Strings.
     {"UnterminatedString", R"({"A":"1)",
      "invalid JSON at column 8: expected '\"' closing the string, found the end of the line"},
