@@ -33,7 +33,7 @@ struct InputLine {
 };
 
 // The lines that call for a row: split at "\n", without one "\r" at the
-// end, without a byte-order mark opening the input, and not blank.
+// end, without a byte-order mark opening it, and not blank.
 std::vector<InputLine> LinesToAnswer(std::string_view input) {
   std::vector<InputLine> lines;
   std::size_t number = 0;
@@ -43,7 +43,7 @@ std::vector<InputLine> LinesToAnswer(std::string_view input) {
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
     ++number;
     if (text.ends_with('\r')) text.remove_suffix(1);
-    if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     if (text.find_first_not_of(" \t") != std::string_view::npos) lines.push_back({number, text});
   }
   return lines;

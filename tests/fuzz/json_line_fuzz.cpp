@@ -10,6 +10,8 @@
 // - a coefficient that appears twice is refused (nlohmann keeps the last);
 // - a coefficient's text that holds U+0000 is refused;
 // - nesting deeper than kMaxNesting levels is refused;
+// - a byte-order mark opening the line is refused (the record reader drops
+//   it before the line is read);
 // - a byte that is no text is refused before anything else, the first of
 //   them, as FindTextFault tells (nlohmann ends the input at a NUL byte).
 // The texts read then go out in a row, which must be nlohmann's compact dump
@@ -123,7 +125,8 @@ void CheckLine(std::string_view line) {
 
   const std::string zeroed = WithNumbersAsZero(line);
   const Json object = Json::parse(zeroed, nullptr, false);
-  bool reference = object.is_object();
+  // A byte-order mark that opens a line is the record reader's to drop.
+  bool reference = object.is_object() && !line.starts_with("\xEF\xBB\xBF");
   for (std::size_t i = 0; i < kCoefficientColumns.size() && reference; ++i) {
     const auto member = object.find(std::string(kCoefficientColumns[i]));
     reference =
