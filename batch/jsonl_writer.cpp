@@ -222,7 +222,7 @@ void JsonLinesWriter::Begin(std::string&, char, const std::vector<std::string>& 
   member_names_.clear();
   for (const std::string& name : other_columns) {
     std::string valid;
-    ReplaceNonUtf8(name, valid);
+    if (ReplaceNonUtf8(name, valid)) replaced_bytes_ = true;
     AppendString(member_names_.emplace_back(), valid);
     member_names_.back() += ':';
   }
