@@ -51,30 +51,18 @@ constexpr Piece kErrorEnd("\"}}\n");
 constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
 constexpr std::string_view kShortForms = "\"\\bfnrt";
 
-std::size_t EscapedSize(std::string_view text) {
-  std::size_t size = text.size();
-  for (const char c : text) {
-    if (NeedsJsonEscape(c)) size += kShortEscaped.find(c) != std::string_view::npos ? 1 : 5;
-  }
-  return size;
-}
-
-// The escaper: writes `text` as the inside of a JSON string at `to`, plain
-// runs whole, and returns the end.
-char* WriteEscaped(char* to, std::string_view text) {
+// Appends `text` as the inside of a JSON string, plain runs whole.
+void AppendEscaped(std::string& out, std::string_view text) {
   constexpr std::string_view kHex = "0123456789abcdef";
   for (auto run = text.begin();;) {
     const auto stop = std::find_if(run, text.end(), NeedsJsonEscape);
-    to = std::copy(run, stop, to);
-    if (stop == text.end()) return to;
+    out.append(run, stop);
+    if (stop == text.end()) return;
     const auto c = static_cast<unsigned char>(*stop);
-    *to++ = '\\';
     if (const std::size_t form = kShortEscaped.find(*stop); form != std::string_view::npos) {
-      *to++ = kShortForms[form];
+      out.append({'\\', kShortForms[form]});
     } else {
-      to = std::copy_n("u00", 3, to);
-      *to++ = kHex[c >> 4];
-      *to++ = kHex[c & 0xF];
+      out.append({'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]});
     }
     run = stop + 1;
   }
@@ -144,13 +132,18 @@ class Copy {
   std::size_t End() const { return static_cast<std::size_t>(to_ - out_.data()); }
 
  private:
-  // Makes room for `text` escaped, at to_, and writes it there.
+  // Writes `text` escaped at to_, the room for the rest of the row after it.
   [[gnu::noinline]] char* Escape(std::string_view text) {
     const std::size_t at = End();
-    const std::size_t size = out_.size() + EscapedSize(text) - text.size();
-    if (size > kLongText) out_.reserve(size);
-    out_.resize(size);
-    return WriteEscaped(out_.data() + at, text);
+    const std::size_t rest = out_.size() - at - text.size();
+    // A long text's room is made in one step: at most 5 more bytes an escape.
+    if (out_.size() > kLongText) {
+      out_.reserve(out_.size() + 5 * std::count_if(text.begin(), text.end(), NeedsJsonEscape));
+    }
+    out_.resize(at);
+    AppendEscaped(out_, text);
+    out_.resize(out_.size() + rest);
+    return out_.data() + out_.size() - rest;
   }
 
   std::string& out_;
@@ -194,9 +187,7 @@ void SolvedRow(Sink& sink, const FieldTexts& fields, const Failure* failure) {
 
 void AppendString(std::string& out, std::string_view text) {
   out += '"';
-  const std::size_t at = out.size();
-  out.resize(at + EscapedSize(text));
-  WriteEscaped(out.data() + at, text);
+  AppendEscaped(out, text);
   out += '"';
 }
 
