@@ -152,7 +152,7 @@ class Copy {
 
 // Appends the row that `write` tells a sink.
 template <typename WriteRow>
-void AppendRow(std::string& out, WriteRow write) {
+[[gnu::always_inline]] inline void AppendRow(std::string& out, WriteRow write) {
   Measure measure;
   write(measure);
   const std::size_t start = out.size();
@@ -191,19 +191,20 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// `text` with each byte that begins no UTF-8 character as U+FFFD; true when
-// there was one.
-bool ReplaceNonUtf8(std::string_view text, std::string& out) {
-  out.clear();
+// Appends `text` as a JSON string, each byte that begins no UTF-8 character
+// as U+FFFD; true when there was one.
+bool AppendValidString(std::string& out, std::string_view text) {
+  out += '"';
   bool replaced = false;
   while (const auto fault = FindTextFault(text)) {
     const bool nul = fault->kind == TextFault::Kind::kNulByte;
-    out.append(text.substr(0, fault->offset))
-        .append(nul ? std::string_view("\0", 1) : "\xEF\xBF\xBD");
+    AppendEscaped(out, text.substr(0, fault->offset + (nul ? 1 : 0)));
+    if (!nul) out += "\xEF\xBF\xBD";
     replaced = replaced || !nul;
     text.remove_prefix(fault->offset + 1);
   }
-  out.append(text);
+  AppendEscaped(out, text);
+  out += '"';
   return replaced;
 }
 
@@ -212,9 +213,7 @@ bool ReplaceNonUtf8(std::string_view text, std::string& out) {
 void JsonLinesWriter::Begin(std::string&, char, const std::vector<std::string>& other_columns) {
   member_names_.clear();
   for (const std::string& name : other_columns) {
-    std::string valid;
-    if (ReplaceNonUtf8(name, valid)) replaced_bytes_ = true;
-    AppendString(member_names_.emplace_back(), valid);
+    if (AppendValidString(member_names_.emplace_back(), name)) replaced_bytes_ = true;
     member_names_.back() += ':';
   }
 }
@@ -228,11 +227,9 @@ void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldText
   // A row with an echo is written member by member.
   out += '{';
   if (!echo.members.empty()) out.append(echo.members).append(1, ',');
-  std::string valid;
   for (std::size_t i = 0; echo.columns != nullptr && i < echo.columns->size(); ++i) {
-    if (ReplaceNonUtf8((*echo.columns)[i], valid)) replaced_bytes_ = true;
     out += member_names_[i];
-    AppendString(out, valid);
+    if (AppendValidString(out, (*echo.columns)[i])) replaced_bytes_ = true;
     out += ',';
   }
   for (std::size_t i = 0; i < kFieldCount; ++i) {
