@@ -45,9 +45,8 @@ constexpr Piece kErrorAlone("{\"error\":{\"class\":\"");
 constexpr Piece kMessageStart("\",\"message\":\"");
 constexpr Piece kErrorEnd("\"}}\n");
 
-// The characters that JSON writes in a short form, and their letters after
-// the backslash; the other control characters become \u00xx, as in
-// nlohmann-json's dump.
+// The characters JSON writes in a short form and their letters after the
+// backslash; the other control characters become \u00xx, as in nlohmann-json.
 constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
 constexpr std::string_view kShortForms = "\"\\bfnrt";
 
@@ -115,8 +114,7 @@ struct Measure {
   }
 };
 
-// Copies into `out` from `at` on, where room for the row and a piece more
-// was made.
+// Copies into `out` from `at` on, where room for the row and a piece more was made.
 class Copy {
  public:
   Copy(std::string& out, std::size_t at) : out_(out), to_(out.data() + at) {}
@@ -150,15 +148,14 @@ class Copy {
   char* to_;
 };
 
-// Appends the row that `write` tells a sink.
+// Appends the row that `write` tells a sink. A row of a long text makes room
+// for it in one step: growth by doubling would hold two storages at once.
 template <typename WriteRow>
 [[gnu::always_inline]] inline void AppendRow(std::string& out, WriteRow write) {
   Measure measure;
   write(measure);
   const std::size_t start = out.size();
   const std::size_t size = start + measure.size + kPieceRoom;
-  // A row of a long text makes room for it in one step: growth by doubling
-  // would hold the old and the new storage at once.
   if (measure.size > kLongText) out.reserve(size);
   out.resize(size);
   Copy copy(out, start);
