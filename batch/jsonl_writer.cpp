@@ -217,36 +217,30 @@ void JsonLinesWriter::Begin(std::string&, char, const std::vector<std::string>& 
 
 void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
                              const Failure* failure) const {
-  if (echo.Plain()) [[likely]] {
-    AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
+  const std::size_t start = out.size();
+  AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
+  if (echo.Plain()) [[likely]]
     return;
-  }
-  // A row with an echo is written member by member.
-  out += '{';
-  if (!echo.members.empty()) out.append(echo.members).append(1, ',');
+  // The row's start, to the quote that ends D's member, gives way to the echo
+  // and the coefficients as written. Every quote in a text is escaped, so the
+  // first '","p":"' is the one after D's member.
+  std::string head = "{";
+  if (!echo.members.empty()) head.append(echo.members).append(1, ',');
   for (std::size_t i = 0; echo.columns != nullptr && i < echo.columns->size(); ++i) {
-    out += member_names_[i];
-    if (AppendValidString(out, (*echo.columns)[i])) replaced_bytes_ = true;
-    out += ',';
+    head += member_names_[i];
+    if (AppendValidString(head, (*echo.columns)[i])) replaced_bytes_ = true;
+    head += ',';
   }
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    out.append(1, '"').append(kFieldNames[i].column).append("\":");
-    if (echo.written != nullptr && i < echo.written->size() && !(*echo.written)[i].empty()) {
-      out += (*echo.written)[i];
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+    head.append(i == 0 ? "\"" : ",\"").append(kCoefficientColumns[i]).append("\":");
+    if (echo.written != nullptr && !(*echo.written)[i].empty()) {
+      head += (*echo.written)[i];
     } else {
-      AppendString(out, fields.View(static_cast<Field>(i)));
+      AppendString(head, fields.View(static_cast<Field>(i)));
     }
-    out += ',';
   }
-  if (failure == nullptr) {
-    out += "\"error\":null}\n";
-    return;
-  }
-  out += "\"error\":{\"class\":";
-  AppendString(out, failure->class_name);
-  out += ",\"message\":";
-  AppendString(out, failure->message);
-  out += "}}\n";
+  const Piece& after_d = kMemberStarts[kCoefficientColumns.size()];
+  out.replace(start, out.find(after_d.bytes.data(), start, after_d.size) + 1 - start, head);
 }
 
 void JsonLinesWriter::Rejected(std::string& out, std::string_view message) const {
