@@ -182,12 +182,6 @@ void SolvedRow(Sink& sink, const FieldTexts& fields, const Failure* failure) {
   sink(kErrorEnd);
 }
 
-void AppendString(std::string& out, std::string_view text) {
-  out += '"';
-  AppendEscaped(out, text);
-  out += '"';
-}
-
 // Appends `text` as a JSON string, each byte that begins no UTF-8 character
 // as U+FFFD; true when there was one.
 bool AppendValidString(std::string& out, std::string_view text) {
@@ -236,7 +230,9 @@ void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldText
     if (echo.written != nullptr && !(*echo.written)[i].empty()) {
       head += (*echo.written)[i];
     } else {
-      AppendString(head, fields.View(static_cast<Field>(i)));
+      head += '"';
+      AppendEscaped(head, fields.View(static_cast<Field>(i)));
+      head += '"';
     }
   }
   const Piece& after_d = kMemberStarts[kCoefficientColumns.size()];
