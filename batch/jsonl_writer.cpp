@@ -45,36 +45,23 @@ constexpr Piece kErrorAlone("{\"error\":{\"class\":\"");
 constexpr Piece kMessageStart("\",\"message\":\"");
 constexpr Piece kErrorEnd("\"}}\n");
 
-// The characters that JSON writes in a short form, and their letters after
-// the backslash; the other control characters become \u00xx, as in
-// nlohmann-json's dump.
+// The characters JSON writes in a short form and their letters after the
+// backslash; the other control characters become \u00xx, as in nlohmann-json.
 constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
 constexpr std::string_view kShortForms = "\"\\bfnrt";
 
-std::size_t EscapedSize(std::string_view text) {
-  std::size_t size = text.size();
-  for (const char c : text) {
-    if (NeedsJsonEscape(c)) size += kShortEscaped.find(c) != std::string_view::npos ? 1 : 5;
-  }
-  return size;
-}
-
-// The escaper: writes `text` as the inside of a JSON string at `to`, plain
-// runs whole, and returns the end.
-char* WriteEscaped(char* to, std::string_view text) {
+// Appends `text` as the inside of a JSON string, plain runs whole.
+void AppendEscaped(std::string& out, std::string_view text) {
   constexpr std::string_view kHex = "0123456789abcdef";
   for (auto run = text.begin();;) {
     const auto stop = std::find_if(run, text.end(), NeedsJsonEscape);
-    to = std::copy(run, stop, to);
-    if (stop == text.end()) return to;
+    out.append(run, stop);
+    if (stop == text.end()) return;
     const auto c = static_cast<unsigned char>(*stop);
-    *to++ = '\\';
     if (const std::size_t form = kShortEscaped.find(*stop); form != std::string_view::npos) {
-      *to++ = kShortForms[form];
+      out.append({'\\', kShortForms[form]});
     } else {
-      to = std::copy_n("u00", 3, to);
-      *to++ = kHex[c >> 4];
-      *to++ = kHex[c & 0xF];
+      out.append({'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]});
     }
     run = stop + 1;
   }
@@ -127,8 +114,7 @@ struct Measure {
   }
 };
 
-// Copies into `out` from `at` on, where room for the row and a piece more
-// was made.
+// Copies into `out` from `at` on, where room for the row and a piece more was made.
 class Copy {
  public:
   Copy(std::string& out, std::size_t at) : out_(out), to_(out.data() + at) {}
@@ -144,28 +130,32 @@ class Copy {
   std::size_t End() const { return static_cast<std::size_t>(to_ - out_.data()); }
 
  private:
-  // Makes room for `text` escaped, at to_, and writes it there.
+  // Writes `text` escaped at to_, the room for the rest of the row after it.
   [[gnu::noinline]] char* Escape(std::string_view text) {
     const std::size_t at = End();
-    const std::size_t size = out_.size() + EscapedSize(text) - text.size();
-    if (size > kLongText) out_.reserve(size);
-    out_.resize(size);
-    return WriteEscaped(out_.data() + at, text);
+    const std::size_t rest = out_.size() - at - text.size();
+    // A long text's room is made in one step: at most 5 more bytes an escape.
+    if (out_.size() > kLongText) {
+      out_.reserve(out_.size() + 5 * std::count_if(text.begin(), text.end(), NeedsJsonEscape));
+    }
+    out_.resize(at);
+    AppendEscaped(out_, text);
+    out_.resize(out_.size() + rest);
+    return out_.data() + out_.size() - rest;
   }
 
   std::string& out_;
   char* to_;
 };
 
-// Appends the row that `write` tells a sink.
+// Appends the row that `write` tells a sink. A row of a long text makes room
+// for it in one step: growth by doubling would hold two storages at once.
 template <typename WriteRow>
-void AppendRow(std::string& out, WriteRow write) {
+[[gnu::always_inline]] inline void AppendRow(std::string& out, WriteRow write) {
   Measure measure;
   write(measure);
   const std::size_t start = out.size();
   const std::size_t size = start + measure.size + kPieceRoom;
-  // A row of a long text makes room for it in one step: growth by doubling
-  // would hold the old and the new storage at once.
   if (measure.size > kLongText) out.reserve(size);
   out.resize(size);
   Copy copy(out, start);
@@ -192,27 +182,20 @@ void SolvedRow(Sink& sink, const FieldTexts& fields, const Failure* failure) {
   sink(kErrorEnd);
 }
 
-void AppendString(std::string& out, std::string_view text) {
+// Appends `text` as a JSON string, each byte that begins no UTF-8 character
+// as U+FFFD; true when there was one.
+bool AppendValidString(std::string& out, std::string_view text) {
   out += '"';
-  const std::size_t at = out.size();
-  out.resize(at + EscapedSize(text));
-  WriteEscaped(out.data() + at, text);
-  out += '"';
-}
-
-// `text` with each byte that begins no UTF-8 character as U+FFFD; true when
-// there was one.
-bool ReplaceNonUtf8(std::string_view text, std::string& out) {
-  out.clear();
   bool replaced = false;
   while (const auto fault = FindTextFault(text)) {
     const bool nul = fault->kind == TextFault::Kind::kNulByte;
-    out.append(text.substr(0, fault->offset))
-        .append(nul ? std::string_view("\0", 1) : "\xEF\xBF\xBD");
+    AppendEscaped(out, text.substr(0, fault->offset + (nul ? 1 : 0)));
+    if (!nul) out += "\xEF\xBF\xBD";
     replaced = replaced || !nul;
     text.remove_prefix(fault->offset + 1);
   }
-  out.append(text);
+  AppendEscaped(out, text);
+  out += '"';
   return replaced;
 }
 
@@ -221,47 +204,39 @@ bool ReplaceNonUtf8(std::string_view text, std::string& out) {
 void JsonLinesWriter::Begin(std::string&, char, const std::vector<std::string>& other_columns) {
   member_names_.clear();
   for (const std::string& name : other_columns) {
-    std::string valid;
-    ReplaceNonUtf8(name, valid);
-    AppendString(member_names_.emplace_back(), valid);
+    if (AppendValidString(member_names_.emplace_back(), name)) replaced_bytes_ = true;
     member_names_.back() += ':';
   }
 }
 
 void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
                              const Failure* failure) const {
-  if (echo.Plain()) [[likely]] {
-    AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
+  const std::size_t start = out.size();
+  AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
+  if (echo.Plain()) [[likely]]
     return;
-  }
-  // A row with an echo is written member by member.
-  out += '{';
-  if (!echo.members.empty()) out.append(echo.members).append(1, ',');
-  std::string valid;
+  // The row's start, to the quote that ends D's member, gives way to the echo
+  // and the coefficients as written. Every quote in a text is escaped, so the
+  // first '","p":"' is the one after D's member.
+  std::string head = "{";
+  if (!echo.members.empty()) head.append(echo.members).append(1, ',');
   for (std::size_t i = 0; echo.columns != nullptr && i < echo.columns->size(); ++i) {
-    if (ReplaceNonUtf8((*echo.columns)[i], valid)) replaced_bytes_ = true;
-    out += member_names_[i];
-    AppendString(out, valid);
-    out += ',';
+    head += member_names_[i];
+    if (AppendValidString(head, (*echo.columns)[i])) replaced_bytes_ = true;
+    head += ',';
   }
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    out.append(1, '"').append(kFieldNames[i].column).append("\":");
-    if (echo.written != nullptr && i < echo.written->size() && !(*echo.written)[i].empty()) {
-      out += (*echo.written)[i];
+  for (std::size_t i = 0; i < kCoefficientColumns.size(); ++i) {
+    head.append(i == 0 ? "\"" : ",\"").append(kCoefficientColumns[i]).append("\":");
+    if (echo.written != nullptr && !(*echo.written)[i].empty()) {
+      head += (*echo.written)[i];
     } else {
-      AppendString(out, fields.View(static_cast<Field>(i)));
+      head += '"';
+      AppendEscaped(head, fields.View(static_cast<Field>(i)));
+      head += '"';
     }
-    out += ',';
   }
-  if (failure == nullptr) {
-    out += "\"error\":null}\n";
-    return;
-  }
-  out += "\"error\":{\"class\":";
-  AppendString(out, failure->class_name);
-  out += ",\"message\":";
-  AppendString(out, failure->message);
-  out += "}}\n";
+  const Piece& after_d = kMemberStarts[kCoefficientColumns.size()];
+  out.replace(start, out.find(after_d.bytes.data(), start, after_d.size) + 1 - start, head);
 }
 
 void JsonLinesWriter::Rejected(std::string& out, std::string_view message) const {

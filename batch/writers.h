@@ -63,7 +63,7 @@ class RowWriter {
   virtual void Rejected(std::string& out, std::string_view message) const = 0;
   // The most bytes the row writes for one byte of a text: escaped or quoted.
   virtual std::size_t MostBytesPerTextByte() const = 0;
-  // True once an echoed column held bytes not UTF-8, which JSON writes as U+FFFD.
+  // True once an echoed column or its name held bytes not UTF-8, written as U+FFFD.
   bool ReplacedBytes() const { return replaced_bytes_; }
 
  protected:

@@ -130,6 +130,13 @@ const StatusCase kStatusCases[] = {
      "{\"note\":\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\",\"A\":\"1\"",
      "cubic-batch: bytes of the input that are not UTF-8 were written as U+FFFD; --encoding "
      "windows-1251 reads Windows-1251\n"},
+    {"NotUtf8InAColumnName",
+     {"--separator", ".", "--input-format", "csv"},
+     "A;B;C;D;\xCF\n1;0;0;-1;x\n",
+     0,
+     "{\"\xEF\xBF\xBD\":\"x\",\"A\":\"1\"",
+     "cubic-batch: bytes of the input that are not UTF-8 were written as U+FFFD; --encoding "
+     "windows-1251 reads Windows-1251\n"},
     {"NotUtf8InANoteToCsv",
      {"--separator", ".", "--input-format", "csv", "--format", "csv"},
      "A;B;C;D;note\n1;0;0;-1;\xCF\xF0\xE8\n",
