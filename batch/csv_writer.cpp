@@ -62,9 +62,12 @@ void CsvWriter::UseDelimiter(char delimiter) {
 
 void CsvWriter::AppendField(std::string& out, std::string_view prefix,
                             std::string_view text) const {
-  const bool quoted = std::any_of(text.begin(), text.end(), [this](char c) {
-    return needs_quotes_[static_cast<unsigned char>(c)];
-  });
+  // A field that starts with a byte-order mark is quoted too: at a row's
+  // start, reading would take the mark for the file's.
+  const bool quoted =
+      std::any_of(text.begin(), text.end(),
+                  [this](char c) { return needs_quotes_[static_cast<unsigned char>(c)]; }) ||
+      (!text.empty() && text[0] == '\xEF' && text.starts_with("\xEF\xBB\xBF"));
   if (!quoted) {
     if (!prefix.empty()) out += prefix;
     out += text;
