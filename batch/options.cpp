@@ -123,7 +123,8 @@ writes one row per equation in input order.
 
   --separator C       the decimal separator (default: the locale's)
   --delimiter C       the CSV field delimiter, in and out: ';', ',' or a tab
-                      (default: found from a CSV input's header, else ';')
+                      (default: found from a CSV input's header, else ','
+                      with the separator '.' and ';' with any other)
   --format F          the output: jsonl (default) or csv
   --input-format F    the input: jsonl or csv (default: csv for a FILE
                       ending in ".csv", otherwise jsonl)
