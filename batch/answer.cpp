@@ -106,9 +106,10 @@ void RecordAnswerer::Answer(const Record& record, std::string& out, Counts& coun
     if ((written[0].size() | written[1].size() | written[2].size() | written[3].size()) != 0) {
       echo.written = &written;
       // A JSON number is written with ".", and read as the same number
-      // typed with the separator in force.
-      for (std::string& text : *texts) {
-        std::replace(text.begin(), text.end(), '.', LocaleDecimalSeparator());
+      // typed with the separator in force; a string is read as it is.
+      for (std::size_t i = 0; i < texts->size(); ++i) {
+        if (written[i].empty()) continue;
+        std::replace((*texts)[i].begin(), (*texts)[i].end(), '.', LocaleDecimalSeparator());
       }
     }
   } else {

@@ -74,6 +74,24 @@ const RunCase kRunCases[] = {
      R"("message":"'1.5' is not a valid floating point value"}})"
      "\n",
      0},
+    // A coefficient's JSON number is read with the separator in force; a
+    // string beside it is read as it is written.
+    {"JsonNumbersWithComma", ',', Format::kJsonLines,
+     R"({"A": 1.5, "B": "0.5", "C": 0, "D": -1})"
+     "\n"
+     R"({"A": 1, "B": 0, "C": 0, "D": -1.5})"
+     "\n",
+     R"({"A":1.5,"B":"0.5","C":0,"D":-1,"p":"","q":"","discriminant":"","x1":"","x2":"","x3":"",)"
+     R"("approx_x1":"","approx_x2":"","approx_x3":"","error":{"class":"EConvertError",)"
+     R"("message":"'0.5' is not a valid floating point value"}})"
+     "\n"
+     R"({"A":1,"B":0,"C":0,"D":-1.5,"p":"0","q":"-1,5","discriminant":"0,5625",)"
+     R"("x1":"1,14471424255333","x2":"-0,572357121276666 + i * 0,991351614125047",)"
+     R"("x3":"-0,572357121276666 - i * 0,991351614125047","approx_x1":"1,14471424255333",)"
+     R"("approx_x2":"-0,572357121276665 + i * 0,991351614125046",)"
+     R"("approx_x3":"-0,572357121276665 - i * 0,991351614125046","error":null})"
+     "\n",
+     0},
     {"OverflowAtTheStoreOfA", '.', Format::kJsonLines,
      R"({"A": "1E309", "B": "1"})"
      "\n",
