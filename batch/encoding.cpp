@@ -1,5 +1,7 @@
 #include "batch/encoding.h"
 
+#include "batch/text_check.h"
+
 namespace cubic::batch {
 namespace {
 
@@ -47,7 +49,7 @@ void DecodingSource::Fill() {
     if (mode_ == Mode::kUndecided && !ended_ && raw_.size() < 3) continue;
     if (mode_ == Mode::kUndecided) Decide();
     Decode();
-    if (ended_ && (odd_byte_ >= 0 || high_ != 0)) Append(kReplacement);
+    if (ended_ && (odd_byte_ >= 0 || high_ != 0)) AppendUtf8(decoded_, kReplacement);
   }
 }
 
@@ -77,7 +79,9 @@ void DecodingSource::Decode() {
   for (const char c : raw_) {
     const auto byte = static_cast<unsigned char>(c);
     if (mode_ == Mode::kWindows1251) {
-      Append(byte < 0x80 ? byte : byte < 0xC0 ? kWindows1251[byte - 0x80] : byte - 0xC0 + 0x410);
+      AppendUtf8(decoded_, byte < 0x80   ? byte
+                           : byte < 0xC0 ? kWindows1251[byte - 0x80]
+                                         : byte - 0xC0 + 0x410);
     } else if (odd_byte_ < 0) {
       odd_byte_ = byte;
     } else {
@@ -91,25 +95,17 @@ void DecodingSource::Decode() {
 void DecodingSource::DecodeUnit(char16_t unit) {
   const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
   if (high_ != 0) {
-    Append(low ? 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00) : kReplacement);
+    AppendUtf8(decoded_, low ? 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00) : kReplacement);
     high_ = 0;
     if (low) return;
   }
   if (unit >= 0xD800 && unit <= 0xDBFF) {
     high_ = unit;
   } else {
-    Append(low ? kReplacement : unit);
+    AppendUtf8(decoded_, low ? kReplacement : unit);
   }
 }
 
 // A lead byte that tells how many follow, then 6 bits a byte.
-void DecodingSource::Append(char32_t code_point) {
-  constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
-  const int more = (code_point >= 0x80) + (code_point >= 0x800) + (code_point >= 0x10000);
-  decoded_ += static_cast<char>(kLead[more] | code_point >> 6 * more);
-  for (int shift = 6 * (more - 1); shift >= 0; shift -= 6) {
-    decoded_ += static_cast<char>(0x80 | (code_point >> shift & 0x3F));
-  }
-}
 
 }  // namespace cubic::batch

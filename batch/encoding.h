@@ -40,7 +40,6 @@ class DecodingSource final : public ByteSource {
   void Decide();
   void Decode();
   void DecodeUnit(char16_t unit);
-  void Append(char32_t code_point);
 
   ByteSource& inner_;
   Encoding encoding_;

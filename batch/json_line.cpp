@@ -41,15 +41,6 @@ bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 // one is true.
 std::uint64_t RunEnds(std::uint64_t word) { return JsonEscapeBits(word) & ~word & kHighBits; }
 
-void AppendUtf8(std::string& out, unsigned code) {
-  // The first byte tells how many follow it, six bits in each.
-  constexpr std::array<unsigned, 4> kFirstBits = {0, 0xC0, 0xE0, 0xF0};
-  const unsigned following = code < 0x80 ? 0 : code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
-  out += static_cast<char>(kFirstBits[following] | (code >> (6 * following)));
-  for (unsigned i = following; i-- > 0;)
-    out += static_cast<char>(0x80 | ((code >> (6 * i)) & 0x3F));
-}
-
 enum class Fault {
   kSyntax,             // something else stands where `expected_` may
   kRawControl,         // a control character inside a string

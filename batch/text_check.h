@@ -25,6 +25,17 @@ struct TextFault {
 // first byte of the bad sequence.
 std::optional<TextFault> FindTextFault(std::string_view text);
 
+// Appends the UTF-8 bytes of the code point `code`: the first tells how
+// many follow it, six bits in each.
+inline void AppendUtf8(std::string& out, char32_t code) {
+  constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
+  const int more = (code >= 0x80) + (code >= 0x800) + (code >= 0x10000);
+  out += static_cast<char>(kLead[more] | code >> 6 * more);
+  for (int shift = 6 * (more - 1); shift >= 0; shift -= 6) {
+    out += static_cast<char>(0x80 | (code >> shift & 0x3F));
+  }
+}
+
 // "NUL byte at column N" or "invalid UTF-8 at column N", columns from 1.
 std::string DescribeTextFault(const TextFault& fault);
 
