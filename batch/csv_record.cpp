@@ -77,13 +77,6 @@ bool SameName(std::string_view name, std::string_view column) {
          });
 }
 
-// A column named like one of the row's results, which the row writes anew.
-bool IsResultColumn(std::string_view name) {
-  if (SameName(name, kErrorColumn)) return true;
-  return std::any_of(kFieldNames.begin() + kCoefficientColumns.size(), kFieldNames.end(),
-                     [name](const FieldNames& names) { return SameName(name, names.column); });
-}
-
 // Reads `record` as a header with `delimiter`: returns how many of A, B, C
 // and D it names, with `why` set when it is no header.
 std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& layout,
@@ -102,7 +95,7 @@ std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& l
                                        layout.columns[k] = index;
                                        return;
                                      }
-                                     if (IsResultColumn(trimmed)) return;
+                                     if (IsRowColumn(trimmed, SameName)) return;
                                      layout.others.push_back(index);
                                      layout.other_names.emplace_back(name);
                                    });

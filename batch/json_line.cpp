@@ -27,13 +27,6 @@ std::size_t CoefficientNamed(std::string_view name) {
 }
 static_assert(kCoefficientColumns == std::array<std::string_view, 4>{"A", "B", "C", "D"});
 
-// Whether a row has a column of that name, which it writes anew.
-bool IsRowColumn(std::string_view name) {
-  return name == kErrorColumn ||
-         std::any_of(kFieldNames.begin(), kFieldNames.end(),
-                     [name](const auto& names) { return names.column == name; });
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // The high bit of each byte of `word` that ends a string's plain run (its

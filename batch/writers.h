@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,16 @@ namespace cubic::batch {
 // A row holds the thirteen fields in the order of Field, named by their
 // columns in kFieldNames, followed by "error".
 inline constexpr std::string_view kErrorColumn = "error";
+
+// True when the row writes a column named `name` (A to D, the results,
+// "error"): an input's column or member of that name is not echoed. `same`
+// compares names: exactly for JSON members, in any ASCII case for CSV.
+template <typename Same = std::equal_to<>>
+bool IsRowColumn(std::string_view name, Same same = {}) {
+  return same(name, kErrorColumn) ||
+         std::any_of(kFieldNames.begin(), kFieldNames.end(),
+                     [&](const FieldNames& names) { return same(name, names.column); });
+}
 // The class of a line that is not an equation at all.
 inline constexpr std::string_view kInputErrorClass = "InputError";
 // A text longer than this counts as long: its row makes room for it at
