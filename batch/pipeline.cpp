@@ -10,13 +10,20 @@
 #include <system_error>
 #include <vector>
 
-#include "batch/give_back.h"
 #include "batch/system.h"
 #include "solver/decimal_separator.h"
 #include "solver/extended.h"
 
 namespace cubic::batch {
 namespace {
+
+// Leaves `value` made anew, its storage freed: assigning an empty value
+// would keep the storage.
+template <typename T>
+void GiveBack(T& value) {
+  T empty;
+  std::swap(value, empty);
+}
 
 // A block closes at whichever comes first: many records hand work over
 // seldom, and the bytes its rows may take bound its memory. A row takes
@@ -40,15 +47,12 @@ struct Block {
     Skip skipped = Skip::kNone;
   };
 
-  // Copies the record in, or throws std::bad_alloc with the block as it was.
+  // Copies the record in, or throws std::bad_alloc with the block's records
+  // as they were.
   void Add(const Record& record, std::size_t most_row_bytes) {
-    entries.push_back({bytes.size(), record.text.size(), record.number, record.skipped});
-    try {
-      bytes += record.text;
-    } catch (const std::bad_alloc&) {
-      entries.pop_back();
-      throw;
-    }
+    bytes += record.text;
+    entries.push_back(
+        {bytes.size() - record.text.size(), record.text.size(), record.number, record.skipped});
     row_bytes += most_row_bytes;
   }
 

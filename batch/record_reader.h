@@ -1,7 +1,7 @@
 // The input's bytes cut into records, each answered by one row: a line of
-// JSON Lines, or a record of CSV (more lines when a quoted field holds line
-// ends). The reader only cuts the bytes it is handed: whoever drives it
-// decides what happens before a read that may wait.
+// JSON Lines, or a record of CSV (more lines where quotes hold line ends).
+// The reader never reads by itself: whoever drives it decides what happens
+// before a read that may wait.
 #pragma once
 
 #include <array>
@@ -23,11 +23,10 @@ enum class Skip { kNone, kTooLong, kUnheld /* memory ran out while it was gather
 
 struct Record {
   // Any bytes up to the "\n" that ends the record (or the input), without
-  // one "\r" before it and without a UTF-8 byte-order mark at its start;
-  // the line ends inside a CSV record kept. Valid until Next or Fill.
+  // one "\r" before it or a UTF-8 byte-order mark at its start. Valid until
+  // Next or Fill.
   std::string_view text;
-  // The line it starts on, 1 for the first; blank lines count too.
-  std::size_t number = 0;
+  std::size_t number = 0;  // the line it starts on, from 1
   Skip skipped = Skip::kNone;
 };
 
@@ -42,32 +41,25 @@ class RecordReader {
                std::size_t max_record_bytes = kMaxRecordBytes);
 
   // The next whole record of the bytes held, kNeedsBytes when Fill must come
-  // first, kEnd after the last: "a\nb" and "a\nb\n" hold "a" and "b", "\n"
-  // one empty record.
+  // first, kEnd after the last: "a\nb" and "a\nb\n" hold "a" and "b".
   Status Next(Record& record);
-
   // Reads once from `source` and returns how many bytes. Throws what the
   // source throws, and std::bad_alloc, with nothing lost, where the record
   // read so far does not fit (then call again, or DropRecord).
   std::size_t Fill(ByteSource& source);
-
-  // Lets go of the record being read, which comes as Skip::kUnheld; its
-  // quotes are followed to its end.
+  // Lets go of the record being read, which comes as Skip::kUnheld.
   void DropRecord();
-
   // The delimiter of the CSV header read, for the records after it.
   void SetDelimiter(char delimiter);
 
  private:
   enum class Quotes : unsigned char { kFieldStart, kUnquoted, kQuoted, kClosing };
 
-  // True when the record's end is found; it is at scan_ then.
-  bool FindRecordEnd();
+  bool FindRecordEnd();  // true when found, at scan_
   // Follows the quotes through [scan_, to); true when a line end at `to`
   // would end the record.
   bool WalkQuotes(std::size_t to);
-  // Lets go of the bytes held of a record that is skipped.
-  void Skipping(Skip why);
+  void Skipping(Skip why);  // lets go of the record's bytes held
 
   Format format_;
   std::size_t max_record_bytes_;

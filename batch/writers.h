@@ -17,12 +17,12 @@
 namespace cubic::batch {
 
 // A row holds the thirteen fields in the order of Field, named by their
-// columns in kFieldNames, followed by "error".
+// columns in kFieldNames, then "error".
 inline constexpr std::string_view kErrorColumn = "error";
 
-// True when the row writes a column named `name` (A to D, the results,
-// "error"): an input's column or member of that name is not echoed. `same`
-// compares names: exactly for JSON members, in any ASCII case for CSV.
+// True when the row writes a column named `name`, so that an input's column
+// or member of that name is not echoed. `same` compares names: exactly for
+// JSON members, in any ASCII case for CSV.
 template <typename Same = std::equal_to<>>
 bool IsRowColumn(std::string_view name, Same same = {}) {
   return same(name, kErrorColumn) ||
@@ -31,12 +31,12 @@ bool IsRowColumn(std::string_view name, Same same = {}) {
 }
 // The class of a line that is not an equation at all.
 inline constexpr std::string_view kInputErrorClass = "InputError";
-// A text longer than this counts as long: its row makes room for it at
-// once, and its storage is given back once it is used.
+// A longer text is long: its row makes room for it at once, and its
+// storage goes back once it is used.
 inline constexpr std::size_t kLongText = 64 * 1024;
 
-// How a solve request failed: its class name and message, no full stop added,
-// e.g. {"EConvertError", "'' is not a valid floating point value"}.
+// How a solve request failed, e.g. {"EConvertError", "'' is not a valid
+// floating point value"}.
 struct Failure {
   std::string class_name;
   std::string message;
@@ -44,12 +44,11 @@ struct Failure {
 
 // What a row echoes of its record besides the four coefficients' texts.
 struct Echo {
-  // JSON Lines input: the object's other members as written, e.g.
-  // "\"id\":7,\"note\":\"x\"", and, when a coefficient was written as a
-  // number or null, each coefficient's value as written (empty for a string).
+  // JSON Lines input: the object's other members as written, and, when a
+  // coefficient is a number or null, each coefficient's value as written.
   std::string_view members;
   const std::array<std::string_view, 4>* written = nullptr;
-  // CSV input: the texts of its other columns, in the header's order.
+  // CSV input: the texts of its other columns.
   const std::vector<std::string>* columns = nullptr;
 
   bool Plain() const {
@@ -60,14 +59,11 @@ struct Echo {
 class RowWriter {
  public:
   virtual ~RowWriter() = default;
-  // Appends what comes before the first row (CSV's header) to `out`; keeps
-  // the delimiter and the names of a CSV input's other columns for the rows.
+  // Appends what comes before the first row (CSV's header) to `out`.
   virtual void Begin(std::string& out, char delimiter,
                      const std::vector<std::string>& other_columns) = 0;
-  // The row of one solved equation: its echo (before the fields), the
-  // thirteen field texts and the failure, or null. A request only completes
-  // once its four coefficients were read as numbers, so with a null failure
-  // every coefficient text is a number.
+  // The row of one solved equation: its echo, the thirteen field texts and
+  // the failure, or null (then every coefficient text is a number).
   virtual void Solved(std::string& out, const Echo& echo, const FieldTexts& fields,
                       const Failure* failure) const = 0;
   // The row of a line that is not an equation; `message` is "line N: why".
@@ -81,19 +77,13 @@ class RowWriter {
   mutable std::atomic<bool> replaced_bytes_ = false;
 };
 
-// JSON Lines: one compact JSON object per line, "\n" after each: the echoed
-// members, then the fields in this order and "error", null or an object:
-//   {"A":"1","B":"0","C":"0","D":"-1","p":"0","q":"-1","discriminant":"0.25",
-//    "x1":"1","x2":"-0.5 + i * 0.866025403784439",...,"error":null}
-//   {"A":"1","B":"",...,"error":{"class":"EConvertError","message":"'' is not a ..."}}
+// JSON Lines: one compact object a line, as nlohmann-json's dump writes it:
+//   {"A":"1","B":"0","C":"0","D":"-1","p":"0",...,"error":null}
+//   {"A":"1","B":"",...,"error":{"class":"EConvertError","message":"..."}}
 //   {"error":{"class":"InputError","message":"line 3: ..."}}  (a rejected line)
-// The text is what nlohmann-json's compact dump of the same object gives:
-// '"', '\\' and the control characters escaped (\n, \t and the like where
-// JSON has a short form, \u001f otherwise), every other byte as it is (the
-// input was read as UTF-8). Echoed JSON members are copied as written, as is
-// a coefficient written as a number or null; a CSV input's other columns
-// become string members named by its header, bytes that are not UTF-8
-// written as U+FFFD.
+// Echoed JSON members, and coefficients written as numbers or null, are
+// copied as written; a CSV input's other columns become string members,
+// bytes that are not UTF-8 written as U+FFFD.
 class JsonLinesWriter final : public RowWriter {
  public:
   void Begin(std::string&, char, const std::vector<std::string>& other_columns) override;
@@ -106,14 +96,11 @@ class JsonLinesWriter final : public RowWriter {
   std::vector<std::string> member_names_;  // of a CSV input's other columns, as JSON
 };
 
-// CSV after RFC 4180: the delimiter Begin was given between fields, CRLF
-// after every row. The header is a CSV input's other columns, whose texts
-// each row echoes first, then, with ";",
+// CSV after RFC 4180, CRLF after every row. The header is a CSV input's
+// other columns, echoed first in each row, then, with ";",
 // A;B;C;D;p;q;discriminant;x1;x2;x3;approx_x1;approx_x2;approx_x3;error
-// A field holding the delimiter, '"', CR or LF is put in double quotes, its
-// quotes doubled (so "0,25" is quoted with ","). The error column is
+// A field holding the delimiter, '"', CR or LF is quoted. The error column is
 // "Class: message" or empty; a rejected line has only the error column:
-//   1;;0;0;;;;;;;;;;EConvertError: '' is not a valid floating point value
 //   ;;;;;;;;;;;;;InputError: line 3: expected a JSON object, found an array
 class CsvWriter final : public RowWriter {
  public:
@@ -126,8 +113,7 @@ class CsvWriter final : public RowWriter {
   std::size_t MostBytesPerTextByte() const override { return 2; }  // a doubled quote
 
  private:
-  // Appends `prefix` (the program's own text, the guard or the error's
-  // class, which needs no quotes) and `text` as one field.
+  // Appends `prefix` (the program's own: never quoted) and `text` as a field.
   void AppendField(std::string& out, std::string_view prefix, std::string_view text) const;
   void UseDelimiter(char delimiter);
 
@@ -137,21 +123,15 @@ class CsvWriter final : public RowWriter {
 };
 
 // Spreadsheets run a cell that starts with "=", "+", "-" or "@" as a formula,
-// some also after spaces, tabs and line ends, and treat a leading tab or CR
-// specially: a CSV echoing what users typed could carry =HYPERLINK(...) or
-// +3+4 into someone's sheet. So the CSV output puts a "'" before such a
-// coefficient text, as spreadsheet-safe exporters do, and the CSV input takes
-// it off; a number text ("-5", " +1,5E3") stays as it is. A text of "'"s
-// before such a text is guarded too, so that reading takes off exactly the
-// "'" that writing put on.
-//
-// True when `text`, after any leading "'"s, is no number (with the current
-// decimal separator) and starts with a tab, CR or LF, or with =, +, - or @
-// after spaces, tabs, CRs and LFs.
+// some also after blanks and line ends: an echoed coefficient could carry
+// =HYPERLINK(...) into someone's sheet. So the CSV output puts a "'" before
+// such a coefficient text, as spreadsheet-safe exporters do, and the CSV
+// input takes it off. True when `text`, after any leading "'"s (so that
+// reading takes off exactly the "'" writing put on), is no number and starts
+// with a tab, CR or LF, or with =, +, - or @ after spaces, tabs, CRs and LFs.
 bool NeedsFormulaGuard(std::string_view text);
-// The text a guarded one stood for: `text` without its leading "'" when the
-// rest needs the guard, else `text` itself. "'=1+2" -> "=1+2", "'' =1" ->
-// "' =1"; "'-5" and "'abc" stay.
+// `text` without its leading "'" when the rest needs the guard: "'=1+2" ->
+// "=1+2", "'' =1" -> "' =1"; "'-5" and "'abc" stay.
 std::string_view WithoutFormulaGuard(std::string_view text);
 
 inline std::unique_ptr<RowWriter> MakeRowWriter(Format format) {
