@@ -7,9 +7,23 @@
 #include <cstring>
 
 #include "batch/system.h"
+#include "batch/text_check.h"
 
 namespace cubic::batch {
 namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Windows-1251 from 0x80 to 0xBF, 16 a line; 0x98 is undefined. From 0xC0
+// on, the letters А to я are U+0410 to U+044F in order.
+constexpr char16_t kWindows1251[] =
+    u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
+    u"ђ‘’“”•–—\uFFFD™љ›њќћџ"
+    u"\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"
+    u"°±Ііґµ¶·ё№є»јЅѕї";
+
+bool IsAsciiText(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
 
 // Appends `c`, caret-escaped when it is a C0 control character other than
 // TAB, or DEL: the letter 64 places on ("^[" for ESC), "^?" for DEL.
@@ -138,6 +152,92 @@ std::string CaretEscaped(std::string_view text) {
   std::string shown;
   for (const char c : text) AppendShown(shown, c);
   return shown;
+}
+
+std::size_t DecodingSource::Read(char* buffer, std::size_t size) {
+  if (taken_ == decoded_.size()) {
+    if (ended_) return 0;
+    if (mode_ == Mode::kPass) {
+      decoded_ = std::string();  // the first block's room back
+      taken_ = 0;
+      return inner_.Read(buffer, size);
+    }
+    Fill();
+  }
+  const std::size_t count = decoded_.copy(buffer, size, taken_);
+  taken_ += count;
+  return count;
+}
+
+// Reads until some text is decoded or the input ends. Until the mode is
+// decided, the first bytes gather in raw_ until there are three.
+void DecodingSource::Fill() {
+  decoded_.clear();
+  taken_ = 0;
+  while (decoded_.empty() && !ended_) {
+    const std::size_t kept = mode_ == Mode::kUndecided ? raw_.size() : 0;
+    raw_.resize(kept + kBlockBytes);
+    const std::size_t got = inner_.Read(raw_.data() + kept, kBlockBytes);
+    raw_.resize(kept + got);
+    ended_ = got == 0;
+    if (mode_ == Mode::kUndecided && !ended_ && raw_.size() < 3) continue;
+    if (mode_ == Mode::kUndecided) Decide();
+    Decode();
+    if (ended_ && (odd_byte_ >= 0 || high_ != 0)) AppendUtf8(decoded_, kReplacement);
+  }
+}
+
+// Sets the mode from the first bytes, in raw_, and drops a UTF-16 mark.
+void DecodingSource::Decide() {
+  const std::string_view start = raw_;
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
+    mode_ = start[0] == '\xFF' ? Mode::kUtf16Le : Mode::kUtf16Be;
+    raw_.erase(0, 2);
+    return;
+  }
+  if (start.size() >= 2 && ((IsAsciiText(start[0]) && start[1] == '\0') ||
+                            (start[0] == '\0' && IsAsciiText(start[1])))) {
+    throw IoError(std::string("the input is UTF-16 without a byte-order mark; convert it first, ") +
+                  "e.g. with iconv -f UTF-16" + (start[1] == '\0' ? "LE" : "BE") + " -t UTF-8");
+  }
+  const bool pass = encoding_ == Encoding::kUtf8 || start.starts_with("\xEF\xBB\xBF");
+  mode_ = pass ? Mode::kPass : Mode::kWindows1251;
+}
+
+// Decodes raw_ into decoded_; a block to pass is handed over whole.
+void DecodingSource::Decode() {
+  if (mode_ == Mode::kPass) {
+    decoded_.swap(raw_);
+    return;
+  }
+  for (const char c : raw_) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (mode_ == Mode::kWindows1251) {
+      AppendUtf8(decoded_, byte < 0x80   ? byte
+                           : byte < 0xC0 ? kWindows1251[byte - 0x80]
+                                         : byte - 0xC0 + 0x410);
+    } else if (odd_byte_ < 0) {
+      odd_byte_ = byte;
+    } else {
+      DecodeUnit(static_cast<char16_t>(mode_ == Mode::kUtf16Le ? odd_byte_ | byte << 8
+                                                               : odd_byte_ << 8 | byte));
+      odd_byte_ = -1;
+    }
+  }
+}
+
+void DecodingSource::DecodeUnit(char16_t unit) {
+  const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+  if (high_ != 0) {
+    AppendUtf8(decoded_, low ? 0x10000 + ((high_ - 0xD800) << 10) + (unit - 0xDC00) : kReplacement);
+    high_ = 0;
+    if (low) return;
+  }
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    high_ = unit;
+  } else {
+    AppendUtf8(decoded_, low ? kReplacement : unit);
+  }
 }
 
 }  // namespace cubic::batch

@@ -1,5 +1,5 @@
 // Where the batch tool's bytes come from and go to: plain file descriptors,
-// read and written in large blocks.
+// read and written in large blocks, and inputs in other encodings decoded.
 #pragma once
 
 #include <cstddef>
@@ -58,5 +58,42 @@ std::unique_ptr<ByteSink> TerminalSink(std::unique_ptr<ByteSink> terminal);
 // `text` caret-escaped as TerminalSink writes it, LF and CR included: a
 // message on standard error, which may quote the input, on one line.
 std::string CaretEscaped(std::string_view text);
+
+// What --encoding names: the encoding of an input without a byte-order mark.
+enum class Encoding { kUtf8, kWindows1251 };
+
+// The bytes of `inner` as UTF-8, by what their first three show: a UTF-16
+// byte-order mark (as Excel saves "Unicode text") or the UTF-8 one wins over
+// `encoding`; without one, kUtf8 passes the bytes unchanged and kWindows1251
+// decodes them. What has no character becomes U+FFFD, costing only its field.
+// Read throws IoError when the first two bytes are an ASCII character and a
+// NUL, in either order: UTF-16 without its mark would give a baffling row a
+// line. KnownSize is `inner`'s, in its own bytes.
+class DecodingSource final : public ByteSource {
+ public:
+  DecodingSource(ByteSource& inner, Encoding encoding) : inner_(inner), encoding_(encoding) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+  std::uint64_t KnownSize() const override { return inner_.KnownSize(); }
+  bool WouldWait() const override { return taken_ == decoded_.size() && inner_.WouldWait(); }
+
+ private:
+  enum class Mode { kUndecided, kPass, kWindows1251, kUtf16Le, kUtf16Be };
+
+  void Fill();
+  void Decide();
+  void Decode();
+  void DecodeUnit(char16_t unit);
+
+  ByteSource& inner_;
+  Encoding encoding_;
+  Mode mode_ = Mode::kUndecided;
+  bool ended_ = false;
+  std::string decoded_;  // UTF-8 not yet handed out from decoded_[taken_]
+  std::size_t taken_ = 0;
+  std::string raw_;    // bytes read from `inner`, not yet decoded
+  int odd_byte_ = -1;  // UTF-16: the first byte of a unit, when read alone
+  char16_t high_ = 0;  // UTF-16: a high surrogate waiting for its low one
+};
 
 }  // namespace cubic::batch

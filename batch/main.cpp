@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "batch/encoding.h"
 #include "batch/io.h"
 #include "batch/options.h"
 #include "batch/pipeline.h"

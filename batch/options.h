@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/encoding.h"
+#include "batch/io.h"
 
 namespace cubic::batch {
 

@@ -1,6 +1,6 @@
 // Inputs in UTF-16 with a byte-order mark and in Windows-1251, read as
 // UTF-8 whatever the reads' sizes, and UTF-16 without a mark refused.
-#include "batch/encoding.h"
+#include "batch/io.h"
 
 #include <iconv.h>
 
