@@ -13,10 +13,9 @@ namespace {
 constexpr std::string_view kConvertErrorClass = "EConvertError";
 
 // Moves the coefficient texts into A, B, C and D (swapped, so that their
-// storage is reused), empties the results, as a fresh FieldTexts has them,
-// and solves. Returns false with the failure in `failure` and the fields as
-// far as they were written. Kept out of line: the unwinder reads the table
-// of the catching function, which, inlined, slows every record's answer.
+// storage is reused), empties the results and solves; false with the
+// failure in `failure`. Out of line: the unwinder reads the table of the
+// catching function, which, inlined, slows every record's answer.
 [[gnu::noinline]] bool SolveRow(CoefficientTexts& coefficients, FieldTexts& fields,
                                 Failure& failure) {
   for (std::size_t i = 0; i < coefficients.size(); ++i) {
@@ -28,13 +27,12 @@ constexpr std::string_view kConvertErrorClass = "EConvertError";
     failure.message = error.Message();
     return false;
   };
-  // Many equations fail on their coefficients alone; telling that without a
-  // throw keeps such files fast, as a throw costs more than a solution.
+  // Many equations fail on their coefficients alone: telling that without a
+  // throw, which costs more than a solution, keeps such files fast.
   Coefficients read{};
   if (const auto failure_on_reading = CoefficientReadFailure(fields, &read))
     return keep(*failure_on_reading);
-  // Besides the window's guard, the one place that catches solver failures:
-  // a failure becomes the row's "error".
+  // Besides the window's guard, the one place that catches solver failures.
   try {
     SolveReadCoefficients(read, fields);
     return true;
@@ -85,8 +83,7 @@ void ShowAsWritten(const std::array<std::string_view, 4>& written, FieldTexts& f
   } else if (record.skipped == Skip::kUnheld) {
     why = "too long to hold in memory";
   } else if (format_ == Format::kJsonLines) {
-    // In CSV a CR may stand inside quotes; a CR-only file fails at its
-    // header.
+    // (In CSV a CR may stand inside quotes; a CR-only file fails at its header.)
     why = WithLineEndHint(why, record.text);
   }
   writer_.Rejected(out, "line " + std::to_string(record.number) + ": " + why);

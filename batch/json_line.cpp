@@ -10,17 +10,15 @@
 #include "batch/writers.h"
 #include "solver/field_names.h"
 
-// One cursor walks the line once, left to right, with the JSON grammar and a
-// stack of the objects and arrays open; strings are checked and unescaped as
-// they are read. The line's text is checked before: the walk meets no NUL
-// and only well-formed UTF-8. The first fault stops the walk, and its kind
-// and column make the reason.
+// One cursor walks the line once with the JSON grammar and a stack of the
+// levels open; strings are unescaped as they are read. The text is checked
+// before: the walk meets no NUL and only well-formed UTF-8. The first fault
+// stops the walk.
 namespace cubic::batch {
 namespace {
 
 constexpr std::size_t kNoCoefficient = kCoefficientColumns.size();
 
-// The coefficient that `name` names, or kNoCoefficient.
 std::size_t CoefficientNamed(std::string_view name) {
   const std::size_t letter = name.size() == 1 ? name[0] - std::size_t{'A'} : kNoCoefficient;
   return std::min(letter, kNoCoefficient);
@@ -29,9 +27,8 @@ static_assert(kCoefficientColumns == std::array<std::string_view, 4>{"A", "B", "
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-// The high bit of each byte of `word` that ends a string's plain run (its
-// end, an escape, a control character), maybe with some above it: the lowest
-// one is true.
+// The high bit of each byte of `word` that ends a string's plain run, maybe
+// with some above it: the lowest one is true.
 std::uint64_t RunEnds(std::uint64_t word) { return JsonEscapeBits(word) & ~word & kHighBits; }
 
 enum class Fault {
@@ -40,7 +37,7 @@ enum class Fault {
   kUnpairedSurrogate,  // the \u escape of half a surrogate pair alone
   kNulInCoefficient,   // \u0000 in a coefficient's text
   kNotAnObject,        // the line is a value of kind `kind_`
-  kNotAString,         // a coefficient's value is of kind `kind_`, no number nor null
+  kNotAString,         // a coefficient's value is of kind `kind_`
   kRepeated,           // a coefficient's name a second time
   kTooDeep,
 };

@@ -19,31 +19,23 @@ struct LineEquation {
   std::string others;  // the other members, as written: "\"id\":7,\"note\":[1, 2]"
 };
 
-// Objects and arrays nested deeper than this are rejected, "nesting deeper
-// than 100 levels" (the object itself is the first level).
+// Objects and arrays nested deeper than this are rejected.
 inline constexpr std::size_t kMaxNesting = 100;
 
-// Reads `line` (UTF-8, without its line end)
-// as one JSON object (RFC 8259). Its members "A", "B", "C" and "D" may be
-// strings without U+0000, numbers or null; other members may hold any value,
-// whose numbers are checked for their form only, and come back in their
-// order, but for those named like a column of the row (p, error, ...), also
-// when escaped. Returns true with `equation` filled in, else false with the
-// first fault from the left in `why`, columns counted in bytes from 1; bytes
-// that are no text are told first:
+// Reads `line` (UTF-8, without its line end) as one JSON object (RFC 8259)
+// whose members "A", "B", "C" and "D" may be strings without U+0000, numbers
+// or null. The other members, but those named like a row's column, come back
+// as written; their values are checked for their form only. Returns true
+// with `equation` filled in, else false with the first fault in `why`,
+// columns counted in bytes from 1; bytes that are no text are told first:
 //   {"A": "1", "D": -1e3, "id" : 7} -> true: "1", "", "", "-1e3"; others "\"id\":7"
-//   {"B": null, "p": "0"} -> true: "", "", "", ""; written {"", "null", "", ""}
 //   {"A": true}   -> "member \"A\" is a boolean, not a string or a number"
 //   ["1"]         -> "expected a JSON object, found an array"
 //   {"A":"1","A":"2"} -> "member \"A\" appears twice"
 //   {"A": "1\u0000"} -> "member \"A\" holds U+0000 (\u0000) at column 9"
 //   "a\xFF"       -> "invalid UTF-8 at column 2";  a NUL -> "NUL byte at column N"
-// A line that is no JSON gives "invalid JSON at column N: expected X, found
-// Y", Y a byte of printable ASCII in quotes, another character by its code
-// point (U+00E9) or the end of the line:
-//   {"A": "1"     -> "... column 10: expected ',' or '}', found the end of the line"
-//   {"A": "<tab>"} -> "... column 8: unescaped control character U+0009 in a string"
-//   {"A": "\udc00"} -> "... column 8: unpaired surrogate escape \udc00"
+//   {"A": "1"     -> "invalid JSON at column 10: expected ',' or '}', found
+//                     the end of the line" (or a byte in quotes, or U+00E9)
 // Uses no recursion, and no memory beyond the line's size.
 bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string& why);
 

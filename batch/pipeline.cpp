@@ -17,8 +17,7 @@
 namespace cubic::batch {
 namespace {
 
-// Leaves `value` made anew, its storage freed: assigning an empty value
-// would keep the storage.
+// Leaves `value` made anew, its storage freed (assigning would keep it).
 template <typename T>
 void GiveBack(T& value) {
   T empty;
@@ -31,12 +30,10 @@ void GiveBack(T& value) {
 constexpr std::size_t kBlockRecords = 512;
 constexpr std::size_t kBlockRowBytes = 256 * 1024;
 constexpr std::size_t kRowFrame = 512;
-Record Unheld(const Record& record) { return {{}, record.number, Skip::kUnheld}; }
+constexpr std::size_t kBlocksPerWorker = 2;      // one answered, the next waiting
+constexpr std::size_t kOutputBytes = 64 * 1024;  // the pieces this thread's rows go out in
 
-// One block answered while the next waits for it.
-constexpr std::size_t kBlocksPerWorker = 2;
-// The rows answered on this thread go out in pieces of this size.
-constexpr std::size_t kOutputBytes = 64 * 1024;
+Record Unheld(const Record& record) { return {{}, record.number, Skip::kUnheld}; }
 
 // Records copied out of the reader for a worker, and the rows it gave them.
 struct Block {
@@ -47,8 +44,7 @@ struct Block {
     Skip skipped = Skip::kNone;
   };
 
-  // Copies the record in, or throws std::bad_alloc with the block's records
-  // as they were.
+  // Copies the record in, or throws std::bad_alloc with the records as they were.
   void Add(const Record& record, std::size_t most_row_bytes) {
     bytes += record.text;
     entries.push_back(
@@ -107,9 +103,8 @@ struct Block {
   bool answered = false;  // under the pipeline's mutex while workers run
 };
 
-// This thread pulls records from the reader, reads for it (after writing
-// every row so far when the read would wait), answers them or copies them
-// into blocks for the workers, and writes the blocks in order.
+// This thread pulls records from the reader, reads for it, answers them or
+// copies them into blocks for the workers, and writes the blocks in order.
 class Pipeline final {
  public:
   Pipeline(ByteSource& input, ByteSink& output, RowWriter& writer, const RunSettings& settings)
@@ -128,9 +123,8 @@ class Pipeline final {
   ~Pipeline() { StopWorkers(); }
 
   Counts Run() {
-    // An input refused as a whole (one in UTF-16 without its mark, a CSV
-    // header without the coefficients) gets no output: the CSV header, or
-    // else the first record, is read before anything is written.
+    // An input refused as a whole gets no output: the CSV header, or else
+    // the first record, is read before anything is written.
     const bool csv = settings_.input_format == Format::kCsv;
     if (csv) {
       ReadHeader();
@@ -205,10 +199,9 @@ class Pipeline final {
     }
   }
 
-  // Answers `record` here, or copies it into the block being filled. A
-  // long record, copied, would be held twice and its row would hold the
-  // workers up: it is answered here once the rows before it are out, and
-  // the storage of its texts goes back after.
+  // Answers `record` here, or copies it into the block being filled. A long
+  // record, copied, would be held twice: it is answered here once the rows
+  // before it are out, and its storage goes back after.
   void Take(const Record& record) {
     const bool long_record = record.text.size() > longest_in_block_;
     if (alone_ && !long_record) {
@@ -273,9 +266,8 @@ class Pipeline final {
   }
 
   // The one place where this thread meets memory running short: the
-  // workers end, every row answered so far goes out, and this thread,
-  // holding no more than one thread alone does, runs `attempt` once more;
-  // if memory is short even then, `otherwise` runs.
+  // workers end, every row answered so far goes out, and this thread runs
+  // `attempt` once more; if memory is short even then, `otherwise` runs.
   template <typename Attempt, typename Otherwise>
   void OnceMoreAlone(Attempt attempt, Otherwise otherwise) {
     try {
@@ -310,8 +302,8 @@ class Pipeline final {
     }
   }
 
-  // Writes the rows of every record taken so far (while a block's records
-  // are answered here, those before the one answered are in out_).
+  // Writes the rows of every record taken so far (while a block is answered
+  // here, those before its record are in out_).
   void WriteAll() {
     if (answering_block_) return Flush();
     Queue();
@@ -332,7 +324,7 @@ class Pipeline final {
   }
 
   // Writes the oldest block once a worker has answered it, or answers it
-  // here when alone. A failure in its records goes on after its rows.
+  // here when alone; a failure in it goes on after its rows.
   void WriteNext() {
     Block& block = ring_[written_ % ring_.size()];
     if (!alone_) {
@@ -354,7 +346,6 @@ class Pipeline final {
       for (const Block::Entry& entry : block.entries) Take(block.RecordAt(entry));
       answering_block_ = false;
     }
-    // Alone, this thread holds no more than one thread alone does.
     if (alone_) {
       GiveBack(block);
     } else {
@@ -382,8 +373,8 @@ class Pipeline final {
     workers_.clear();
   }
 
-  // A worker answers the blocks in their order; where memory runs short it
-  // gives its block back and ends, and this thread goes on alone.
+  // A worker answers blocks in their order; where memory runs short it gives
+  // its block back and ends.
   void Work() {
     // The x87 control word belongs to the thread.
     InitFloatingPoint();
