@@ -13,8 +13,7 @@
 namespace cubic::batch {
 
 // What a run counts besides its rows: InputError rows, and rows whose
-// coefficients are no numbers with the decimal separator in force but all
-// read with the other one ("." for ",", else ",").
+// coefficients all read as numbers only with the other decimal separator.
 struct Counts {
   std::size_t rejected = 0;
   std::size_t other_separator = 0;
@@ -26,16 +25,15 @@ struct Counts {
   }
 };
 
-// Each thread that answers records holds one, with the storage of one
-// record's texts kept for the next.
+// Each thread that answers records holds one, its storage kept from record
+// to record.
 class RecordAnswerer {
  public:
   RecordAnswerer(Format format, const CsvLayout& layout, const RowWriter& writer)
       : format_(format), layout_(layout), writer_(writer) {}
 
-  // Appends the row of `record` to `out` (none for a blank record) and then
-  // counts it. Throws std::bad_alloc, with part of the row appended and
-  // nothing counted, when memory runs out.
+  // Appends the row of `record` to `out` (none for a blank record), then
+  // counts it. Throws std::bad_alloc, with nothing counted, when memory runs out.
   void Answer(const Record& record, std::string& out, Counts& counts);
 
  private:

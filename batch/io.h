@@ -11,7 +11,6 @@
 
 namespace cubic::batch {
 
-// A file that cannot be opened, read or written. The message names the file,
 // e.g. "cannot open 'in.jsonl': No such file or directory".
 struct IoError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -20,14 +19,11 @@ struct IoError : std::runtime_error {
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
-  // Reads at most `size` bytes into `buffer` and returns how many it read;
-  // 0 only at the end. May return fewer than are left (a pipe returns what
-  // has arrived). Throws IoError.
+  // Reads at most `size` bytes, 0 only at the end, fewer when fewer have
+  // arrived. Throws IoError.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-  // The input's size when known beforehand (a regular file), else 0.
-  virtual std::uint64_t KnownSize() const { return 0; }
-  // True when the next Read may wait for a byte to arrive (a pipe or a
-  // terminal, not at its end), so that what is done can go out first.
+  virtual std::uint64_t KnownSize() const { return 0; }  // 0: not known beforehand
+  // True when the next Read may wait for a byte to arrive.
   virtual bool WouldWait() const { return false; }
 };
 
@@ -35,28 +31,23 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void Write(std::string_view bytes) = 0;  // all of them, or throws IoError
-  // Ends the output; throws IoError for a write error that shows only now.
-  virtual void Close() {}
+  virtual void Close() {}  // throws IoError for a write error that shows only now
 };
 
 // `path` (UTF-8) opened for reading, or standard input for "-". Throws
-// IoError for a file that does not exist, cannot be read or is a directory,
-// and for a regular file that is also standard output (by its identity),
-// which would be read while it grows, without end.
+// IoError for a file that cannot be read, and for the file standard output
+// writes to, which would be read while it grows, without end.
 std::unique_ptr<ByteSource> OpenInput(const std::string& path);
 
-// Standard output, through TerminalSink on a terminal. Throws IoError when it
-// is closed; Close closes it.
+// Standard output, through TerminalSink on a terminal; IoError when closed.
 std::unique_ptr<ByteSink> StandardOutput();
 
-// `terminal` written as `cat -v` shows control characters: each C0 control
-// character and DEL caret-escaped (ESC as "^[", DEL as "^?"), but for LF, TAB
-// and a CR right before an LF, so that no byte of the input can control the
-// terminal and rows still end their lines.
+// `terminal` written as `cat -v` shows control characters, so that no byte
+// of the input controls the terminal: C0 controls and DEL caret-escaped
+// (ESC as "^["), but for LF, TAB and a CR right before an LF.
 std::unique_ptr<ByteSink> TerminalSink(std::unique_ptr<ByteSink> terminal);
 
-// `text` caret-escaped as TerminalSink writes it, LF and CR included: a
-// message on standard error, which may quote the input, on one line.
+// `text` caret-escaped, LF and CR included: a message on one line.
 std::string CaretEscaped(std::string_view text);
 
 // What --encoding names: the encoding of an input without a byte-order mark.

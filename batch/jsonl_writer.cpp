@@ -9,14 +9,12 @@
 
 // A row is constant pieces with texts between them. It is measured, then
 // copied into room made for it at once: each piece in one step of a fixed
-// size, each text in whole words, which are checked on the way for a byte
-// that JSON must escape. Nearly no text holds one; the rare one that does
-// is written again through the escaper.
+// size, each text in whole words, checked on the way for a byte that JSON
+// escapes. The rare text that holds one is written again, escaped.
 namespace cubic::batch {
 namespace {
 
-// Each constant piece lies in kPieceRoom bytes, and is copied whole.
-constexpr std::size_t kPieceRoom = 32;
+constexpr std::size_t kPieceRoom = 32;  // each constant piece is copied whole
 
 struct Piece {
   std::array<char, kPieceRoom> bytes{};
@@ -30,8 +28,7 @@ struct Piece {
   }
 };
 
-// What precedes each field's text: the end of the previous string, the
-// member's name and the opening quote, e.g. {"A":" then ","B":" and so on.
+// What precedes each field's text: {"A":" then ","B":" and so on.
 constexpr std::array<Piece, kFieldCount> kMemberStarts = [] {
   std::array<Piece, kFieldCount> starts = {};
   for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -45,8 +42,8 @@ constexpr Piece kErrorAlone("{\"error\":{\"class\":\"");
 constexpr Piece kMessageStart("\",\"message\":\"");
 constexpr Piece kErrorEnd("\"}}\n");
 
-// The characters JSON writes in a short form and their letters after the
-// backslash; the other control characters become \u00xx, as in nlohmann-json.
+// The characters JSON writes in a short form, and their letters; the other
+// control characters become \u00xx.
 constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
 constexpr std::string_view kShortForms = "\"\\bfnrt";
 
@@ -69,8 +66,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 void Store(char* to, auto word) { std::memcpy(to, &word, sizeof word); }
 
-// Copies `text` to `to` in whole words, some of them overlapping, and
-// returns the end. Sets `special` to mark the bytes that may need escapes.
+// Copies `text` to `to` in whole words, some overlapping, and returns the
+// end; `special` marks the bytes that may need escapes.
 [[gnu::always_inline]] inline char* CopyText(char* to, std::string_view text,
                                              std::uint64_t& special) {
   const char* const from = text.data();
@@ -92,8 +89,7 @@ void Store(char* to, auto word) { std::memcpy(to, &word, sizeof word); }
     Store(to + size - 4, high);
     special = JsonEscapeBits(low | std::uint64_t{high} << 32);
   } else if (size > 0) {
-    // The first, middle and last bytes cover a text of three or fewer;
-    // spaces fill the word.
+    // The first, middle and last bytes cover three or fewer; spaces fill.
     const auto first = static_cast<unsigned char>(from[0]);
     const auto middle = static_cast<unsigned char>(from[size / 2]);
     const auto last = static_cast<unsigned char>(from[size - 1]);
@@ -105,8 +101,8 @@ void Store(char* to, auto word) { std::memcpy(to, &word, sizeof word); }
   return to + size;
 }
 
-// What a row's writing is told: a piece alone, or a piece and the text after
-// it. One sink measures the row, the other copies it.
+// A row's writing tells a sink each piece and the text after it: one sink
+// measures the row, the other copies it.
 struct Measure {
   std::size_t size = 0;
   [[gnu::always_inline]] void operator()(const Piece& piece, std::string_view text = {}) {
@@ -114,7 +110,7 @@ struct Measure {
   }
 };
 
-// Copies into `out` from `at` on, where room for the row and a piece more was made.
+// Copies into `out` from `at` on, where room for the row and a piece was made.
 class Copy {
  public:
   Copy(std::string& out, std::size_t at) : out_(out), to_(out.data() + at) {}
@@ -148,8 +144,8 @@ class Copy {
   char* to_;
 };
 
-// Appends the row that `write` tells a sink. A row of a long text makes room
-// for it in one step: growth by doubling would hold two storages at once.
+// Appends the row that `write` tells a sink. A long row's room is made in
+// one step: growth by doubling would hold two storages at once.
 template <typename WriteRow>
 [[gnu::always_inline]] inline void AppendRow(std::string& out, WriteRow write) {
   Measure measure;
@@ -163,8 +159,7 @@ template <typename WriteRow>
   out.resize(copy.End());
 }
 
-// The fields' members one by one, unrolled: each piece's size is then known
-// where it is copied.
+// The fields' members unrolled, so that each piece's size is known.
 template <typename Sink, std::size_t... kIndex>
 void FieldMembers(Sink& sink, const FieldTexts& fields, std::index_sequence<kIndex...>) {
   (sink(kMemberStarts[kIndex], fields.View(static_cast<Field>(kIndex))), ...);
@@ -182,8 +177,8 @@ void SolvedRow(Sink& sink, const FieldTexts& fields, const Failure* failure) {
   sink(kErrorEnd);
 }
 
-// Appends `text` as a JSON string, each byte that begins no UTF-8 character
-// as U+FFFD; true when there was one.
+// Appends `text` as a JSON string, each byte not UTF-8 as U+FFFD; true when
+// there was one.
 bool AppendValidString(std::string& out, std::string_view text) {
   out += '"';
   bool replaced = false;
@@ -215,9 +210,9 @@ void JsonLinesWriter::Solved(std::string& out, const Echo& echo, const FieldText
   AppendRow(out, [&fields, failure](auto& sink) { SolvedRow(sink, fields, failure); });
   if (echo.Plain()) [[likely]]
     return;
-  // The row's start, to the quote that ends D's member, gives way to the echo
-  // and the coefficients as written. Every quote in a text is escaped, so the
-  // first '","p":"' is the one after D's member.
+  // The row's start, to D's closing quote, gives way to the echo and the
+  // coefficients as written; every quote in a text is escaped, so the first
+  // '","p":"' follows D.
   std::string head = "{";
   if (!echo.members.empty()) head.append(echo.members).append(1, ',');
   for (std::size_t i = 0; echo.columns != nullptr && i < echo.columns->size(); ++i) {

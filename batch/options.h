@@ -11,8 +11,6 @@
 
 namespace cubic::batch {
 
-// The two formats cubic-batch reads and writes: JSON Lines (one object a
-// line) or CSV (a header row, then one equation a record).
 enum class Format { kJsonLines, kCsv };
 
 // The field delimiters CSV may have, in the order a header tries them.
@@ -34,16 +32,13 @@ struct BatchOptions {
 // Reads the arguments after the program name: the options BatchUsage lists
 // and a FILE, in any order, also as --separator=C; "--" ends the options, a
 // repeated option counts the last time, and reading stops at --help or
-// --version. --encoding takes either name in any case, or cp1251. Returns
-// the options, or nothing with `error` set to a one-line usage error, e.g.
-// "unknown option '--fromat'", "--separator '1' could be read as part of a
-// number", "--format is jsonl or csv, not 'xml'" or "more than one FILE: 'a'
-// and 'b'".
+// --version. Returns nothing with `error` set to a one-line usage error,
+// e.g. "unknown option '--fromat'".
 std::optional<BatchOptions> ParseBatchOptions(const std::vector<std::string>& arguments,
                                               std::string& error);
 
-// The input format the options ask for: --input-format, else CSV for a FILE
-// ending in ".csv" (in any case), else JSON Lines (standard input included).
+// --input-format, else CSV for a FILE ending in ".csv" (in any case), else
+// JSON Lines.
 Format ChosenInputFormat(const BatchOptions& options);
 
 // The text --help prints.

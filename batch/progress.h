@@ -1,6 +1,5 @@
-// The one-line progress display on standard error: lines done, the percentage
-// and time left when the input's size is known, and equations solved per
-// second. Redrawn a few times a second, in place, and cleared at the end.
+// The one-line progress display on standard error, redrawn in place a few
+// times a second and cleared at the end.
 #pragma once
 
 #include <chrono>
@@ -15,20 +14,19 @@ class Progress {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // `total_bytes` is the input's size, 0 when unknown; `fd` where it shows;
-  // `now` reads the clock.
+  // `total_bytes` is the input's size, 0 when unknown.
   explicit Progress(std::uint64_t total_bytes, int fd = 2,
                     std::function<Clock::time_point()> now = Clock::now);
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
   ~Progress() { Show({}); }  // clears the display
 
-  // Notes that the rows up to input line `lines` are written, `rows` in all,
-  // and `bytes` of the input read; redraws when due. Cheap for every row.
+  // Rows up to input line `lines` written, `rows` in all, `bytes` read;
+  // redraws when due. Cheap for every row.
   void Update(std::size_t lines, std::size_t rows, std::uint64_t bytes);
 
-  // The display's text, e.g. "cubic-batch: 1200000 lines, 40 %, 5 s left,
-  // 480000 equations/s"; without a known size, no percentage or time left.
+  // e.g. "cubic-batch: 1200000 lines, 40 %, 5 s left, 480000 equations/s";
+  // without a known size, no percentage or time left.
   static std::string Text(std::size_t lines, std::size_t rows, std::uint64_t bytes,
                           std::uint64_t total_bytes, double seconds);
 

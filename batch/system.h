@@ -9,12 +9,11 @@
 
 namespace cubic::batch {
 
-// For the process, before any thread starts: under a limit of address space
-// ("ulimit -v"), the workers' storage goes back whole once they end, so that
-// the thread left alone when memory runs short has the room one thread has.
-// Every thread allocates from one heap (a heap per thread reserves a large
+// Before any thread starts: under a limit of address space ("ulimit -v"),
+// every thread allocates from one heap (a heap per thread reserves a large
 // share of the limit and keeps it), and storage of more than a few pages is
-// a mapping of its own, unmapped when freed (not a hole in the heap).
+// a mapping of its own, unmapped when freed, so that the thread left alone
+// when memory runs short has the room one thread has.
 void ShareOneHeapUnderAddressLimit();
 
 // The processors the process may run on (its CPU affinity), at least 1.
@@ -26,8 +25,7 @@ int OpenForReading(const std::string& path);
 // `fd`, set to pass its bytes unchanged.
 int InBinaryMode(int fd);
 
-// True when a read of `fd` may wait for a byte: a pipe or a terminal with
-// none ready and not at its end. False for a disk file.
+// True when a read of `fd` may wait for a byte (not for a disk file).
 bool ReadWouldWait(int fd);
 
 // True when `fd` is the disk file standard output writes to, by its identity.
@@ -38,15 +36,13 @@ bool IsStandardOutput(int fd);
 void CheckStandardOutputOpen();
 
 // A thread that runs one function and is joined when the object goes. Its
-// stack is kWorkerStackBytes rather than the system's default (8 MiB under a
-// usual "ulimit -s"): answering a record needs little, and under a limit of
-// address space every reserved MiB is missed elsewhere.
+// stack is smaller than the system's default (8 MiB under a usual "ulimit
+// -s"): under a limit of address space every reserved MiB is missed.
 class WorkerThread {
  public:
   static constexpr std::size_t kWorkerStackBytes = 1024 * 1024;
 
-  // Starts `work` on a new thread. Throws std::system_error when the system
-  // starts no thread, and std::bad_alloc; `work` is then not run.
+  // Throws std::system_error or std::bad_alloc when no thread starts.
   explicit WorkerThread(std::function<void()> work);
   ~WorkerThread();  // waits for `work` to return
 

@@ -18,15 +18,11 @@ struct TextFault {
   std::size_t offset;  // 0-based, in bytes
 };
 
-// Finds the first NUL byte or the first byte that is not part of well-formed
-// UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF,
-// no truncated sequence); nothing for clean text. "a\0b" gives kNulByte at 1,
-// "a\xFF", "\xC0\xAF", "\xED\xA0\x80" and "\xE2\x82" kInvalidUtf8 at the
-// first byte of the bad sequence.
+// The first NUL byte or byte not part of well-formed UTF-8 (RFC 3629: no
+// overlong forms, surrogates, values above U+10FFFF or truncated sequences).
 std::optional<TextFault> FindTextFault(std::string_view text);
 
-// Appends the UTF-8 bytes of the code point `code`: the first tells how
-// many follow it, six bits in each.
+// Appends the UTF-8 bytes of `code`: the first tells how many follow it.
 inline void AppendUtf8(std::string& out, char32_t code) {
   constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};
   const int more = (code >= 0x80) + (code >= 0x800) + (code >= 0x10000);
@@ -57,9 +53,8 @@ inline bool IsPlainAsciiWord(const char* at) {
   return ((word | (word - kOnes)) & kHighBits) == 0;
 }
 
-// True for ASCII without NUL, as nearly every line is: FindTextFault's
-// answer for it, a word at a time, the last word overlapping the one
-// before it.
+// True for ASCII without NUL, as nearly every line is, a word at a time,
+// the last word overlapping the one before it.
 inline bool IsPlainAscii(std::string_view text) {
   if (text.size() < 8) {
     return std::all_of(text.begin(), text.end(),
