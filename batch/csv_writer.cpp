@@ -90,9 +90,7 @@ void CsvWriter::Begin(std::string& out, char delimiter,
     AppendField(out, {}, name);
     out += delimiter_;
   }
-  for (const FieldNames& names : kFieldNames) {
-    out.append(names.column).append(1, delimiter_);
-  }
+  for (const FieldNames& names : kFieldNames) out.append(names.column).append(1, delimiter_);
   out.append(kErrorColumn).append(kRowEnd);
 }
 

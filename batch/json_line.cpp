@@ -107,7 +107,7 @@ class LineScanner {
   }
 
  private:
-  // The byte at the cursor, or NUL at the line's end (the line holds none).
+  // NUL at the line's end (the line holds none).
   char Next() const { return at_ != end_ ? *at_ : '\0'; }
 
   bool Take(char c) { return Next() == c && (++at_, true); }
@@ -141,8 +141,8 @@ class LineScanner {
     return Fail(Fault::kSyntax, at_);
   }
 
-  // What stands at the fault: a byte of printable ASCII, another character
-  // by its code point, or the line's end.
+  // A byte of printable ASCII, another character by its code point, or the
+  // line's end.
   std::string Found() const {
     if (fault_at_ == end_) return "the end of the line";
     const auto c = static_cast<unsigned char>(*fault_at_);
@@ -158,9 +158,7 @@ class LineScanner {
     return name;
   }
 
-  // A value where one may stand: the line itself, a member's, an array's.
-  // The line must be an object and a coefficient a string; any other value
-  // is checked for its form only.
+  // The line itself, a member's value or an array's.
   [[gnu::always_inline]] bool Value(const char* expected) {
     const char c = Peek();
     if (c == '"' && member_ != kNoCoefficient) {
@@ -185,9 +183,8 @@ class LineScanner {
     return Expected(expected);
   }
 
-  // A value of `kind` but a coefficient's string, wrong as the line. A
-  // coefficient takes a number or null, written from `start` on, as its text,
-  // null as the empty one, and refuses any other kind.
+  // A value of `kind`, wrong as the line. A coefficient takes a number or
+  // null, written from `start` on, as its text, and refuses any other kind.
   bool Other(const char* kind, const char* start = nullptr) {
     kind_ = kind;
     if (depth_ == 0) return Fail(Fault::kNotAnObject, at_);
@@ -199,8 +196,8 @@ class LineScanner {
     return true;
   }
 
-  // Hands back the member of the outer object named `kept_`, its value
-  // ending before the cursor, spaces aside.
+  // Hands back the member of the outer object named `kept_`, its value ending
+  // before the cursor.
   void Keep() {
     const char* value = std::find(kept_.data() + kept_.size(), at_, ':') + 1;
     while (IsJsonSpace(*value)) ++value;
@@ -211,13 +208,12 @@ class LineScanner {
     kept_ = {};
   }
 
-  // A member's name; in the outer object, the coefficient it names, if any.
   [[gnu::always_inline]] bool Name(const char* expected) {
     if (Peek() != '"') return Expected(expected);
     if (depth_ > 1) return String(nullptr);
     const char* const start = at_;
-    // A name of one plain byte, as each coefficient's, is taken at once;
-    // another is unescaped after the members handed back, and taken off.
+    // A name of one plain byte is taken at once; another is unescaped after
+    // the members handed back, and taken off.
     if (end_ - at_ > 2 && at_[2] == '"' && !NeedsJsonEscape(at_[1])) {
       at_ += 3;
       Named({start + 1, 1}, start);
@@ -233,8 +229,7 @@ class LineScanner {
     return true;
   }
 
-  // The member of the outer object named `name`, as written from `start`
-  // on: a coefficient, or one handed back unless the row writes it anew.
+  // A coefficient, or a member handed back unless the row writes it anew.
   void Named(std::string_view name, const char* start) {
     member_ = CoefficientNamed(name);
     if (member_ == kNoCoefficient && !IsRowColumn(name)) kept_ = {start, at_};
@@ -247,8 +242,7 @@ class LineScanner {
     return true;
   }
 
-  // RFC 8259's number: -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?
-  // Its form only: a number that is not read is never converted.
+  // -? (0 | [1-9][0-9]*) (.[0-9]+)? ([eE][+-]?[0-9]+)?, never converted.
   bool Number() {
     Take('-');
     if (!Take('0') && !Digits()) return Expected("a digit");
@@ -260,14 +254,12 @@ class LineScanner {
     return true;
   }
 
-  // Reads the string that opens at the cursor, to past its closing quote,
-  // and appends the text that it stands for to `out`, if given.
+  // Reads the string at the cursor, appending its text to `out` if given.
   [[gnu::always_inline]] bool String(std::string* out) {
     const char* run = ++at_;
     for (;;) {
       at_ = PlainRunEnd(run);
-      // Appended to: assign allows for a source inside the text itself, and
-      // costs more.
+      // Not assign, which allows for a source inside the text and costs more.
       if (out != nullptr) out->append(run, static_cast<std::size_t>(at_ - run));
       if (at_ == end_) return Expected("'\"' closing the string");
       if (*at_ == '"') break;
@@ -292,7 +284,6 @@ class LineScanner {
     return at + std::countr_zero(RunEnds(Load(end_ - 8) >> (8 * (8 - (end_ - at))))) / 8;
   }
 
-  // The escape at the cursor, appended to `out` if given.
   [[gnu::noinline]] bool Escape(std::string* out) {
     constexpr std::string_view kLetters = "\"\\/bfnrt";
     constexpr std::string_view kMeanings = "\"\\/\b\f\n\r\t";
@@ -309,7 +300,6 @@ class LineScanner {
     unsigned code = 0;
     if (!HexUnit(code)) return false;
     if (code >= 0xD800 && code <= 0xDFFF) {
-      // A high surrogate, then the escape of a low one.
       unsigned low = 0;
       if (code >= 0xDC00 || !Take('\\') || !Take('u')) {
         return Fail(Fault::kUnpairedSurrogate, backslash);
@@ -324,7 +314,7 @@ class LineScanner {
     return true;
   }
 
-  // The four hex digits of a \u escape: no sign, no "0x".
+  // Four hex digits: no sign, no "0x".
   bool HexUnit(unsigned& code) {
     const char* const start = at_;
     at_ = std::from_chars(at_, std::min(at_ + 4, end_), code, 16).ptr;
@@ -340,7 +330,7 @@ class LineScanner {
   std::array<char, kMaxNesting> closers_;  // of each level open, the outer object's first
   std::size_t member_ = kNoCoefficient;    // the coefficient whose value comes next
   unsigned seen_ = 0;                      // a bit for each coefficient read
-  // Set when the reading fails.
+  // Set by a fault.
   Fault fault_;
   const char* fault_at_;
   const char* expected_;

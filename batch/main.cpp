@@ -1,5 +1,4 @@
-// cubic-batch: the solver without a window. Reads the options, takes the
-// decimal separator from them or from the user's locale, and runs the batch.
+// cubic-batch: the solver without a window.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +16,7 @@
 #include "solver/decimal_separator.h"
 #include "user_locale/user_decimal_separator.h"
 
-// The exit status of a usage error, or of input or output that failed.
-constexpr int kFailureStatus = 2;
+constexpr int kFailureStatus = 2;  // a usage error, or input or output that failed
 
 int main(int argc, char** argv) {
   using namespace cubic::batch;
@@ -49,11 +47,9 @@ int main(int argc, char** argv) {
     const auto file = OpenInput(options->input);
     DecodingSource input(*file, options->encoding);
     const auto writer = MakeRowWriter(options->format);
-    // More threads than processors would only take turns on them, each
-    // holding its blocks: a larger --jobs is taken as the processors' count.
+    // More threads than processors would only take turns, each holding its blocks.
     const std::size_t processors = AvailableProcessors();
-    // The display only where someone watches it, and not when the rows go to
-    // the same terminal, where it would be written over them.
+    // Not when the rows go to the same terminal, where it would be written over them.
     std::optional<Progress> progress;
     if (options->progress.value_or(isatty(2) && !isatty(1))) progress.emplace(input.KnownSize());
     const Counts counts =

@@ -20,8 +20,7 @@ std::string Lowercase(std::string text) {
   return text;
 }
 
-// Sets the option `name` (one of kValueOptions) to `value`; returns the
-// usage error, empty when there is none.
+// Sets the option `name` to `value`; returns the usage error, if any.
 std::string SetValue(BatchOptions& options, const std::string& name, const std::string& value) {
   if (name == "--separator") {
     if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {

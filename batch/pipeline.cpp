@@ -24,9 +24,8 @@ void GiveBack(T& value) {
   std::swap(value, empty);
 }
 
-// A block closes at whichever comes first: many records hand work over
-// seldom, and the bytes its rows may take bound its memory. A row takes
-// kRowFrame (names, results, a message) besides its record's texts.
+// A block closes at whichever comes first; a row takes kRowFrame (names,
+// results, a message) besides its record's texts.
 constexpr std::size_t kBlockRecords = 512;
 constexpr std::size_t kBlockRowBytes = 256 * 1024;
 constexpr std::size_t kRowFrame = 512;
@@ -58,8 +57,7 @@ struct Block {
     return {std::string_view(bytes).substr(entry.offset, entry.size), entry.number, entry.skipped};
   }
 
-  // Appends every record's row to `rows`, a failure of answering to
-  // `failure`. Returns false, keeping no rows, when memory runs short.
+  // False, keeping no rows, when memory runs short.
   bool Answer(RecordAnswerer& answerer) {
     for (const Entry& entry : entries) {
       const std::size_t start = rows.size();
@@ -76,15 +74,13 @@ struct Block {
     }
     return true;
   }
-
   void ForgetRows() {
     GiveBack(rows);
     counts = {};
     failure = nullptr;
   }
 
-  // Empties the block, keeping its storage for the next one.
-  void Clear() {
+  void Clear() {  // keeps the storage for the next block
     bytes.clear();
     entries.clear();
     rows.clear();
@@ -116,7 +112,6 @@ class Pipeline final {
                 settings.delimiter ? std::string_view(&*settings.delimiter, 1) : kCsvDelimiters),
         row_bytes_per_byte_(2 * writer.MostBytesPerTextByte()),
         longest_in_block_(std::min(kLongText, (kBlockRowBytes - kRowFrame) / row_bytes_per_byte_)) {
-    // Without a CSV input to follow, as spreadsheets pair them.
     layout_.delimiter = settings.delimiter.value_or(LocaleDecimalSeparator() == ',' ? ';' : ',');
   }
 
@@ -148,7 +143,7 @@ class Pipeline final {
     RenewAnswerer();
   }
 
-  // The next record, reading as often as it takes; false at the end.
+  // False at the end.
   bool NextRecord(Record& record) {
     for (;;) {
       const RecordReader::Status status = reader_.Next(record);
@@ -240,8 +235,7 @@ class Pipeline final {
 
   void RenewAnswerer() { answerer_.emplace(settings_.input_format, layout_, writer_); }
 
-  // Appends the row of `record` to out_, or nothing when answering throws;
-  // a failure other than memory is kept for Answered.
+  // A failure other than memory is kept for Answered.
   void AnswerInto(const Record& record) {
     const std::size_t start = out_.size();
     try {
@@ -286,8 +280,7 @@ class Pipeline final {
     }
   }
 
-  // The workers end, the storage of blocks not in use goes back, and the
-  // rows answered ahead are dropped, to be answered again here.
+  // The rows the workers answered ahead are dropped, to be answered here.
   void GoAlone() {
     if (alone_) return;
     alone_ = true;
@@ -311,8 +304,8 @@ class Pipeline final {
     Flush();
   }
 
-  // Hands the block being filled, if any, to the workers; writes the oldest
-  // when every block is in flight, and every block when alone.
+  // Hands the block being filled to the workers; writes the oldest when
+  // every block is in flight, and all when alone.
   void Queue() {
     if (Filling().entries.empty()) return;
     {
@@ -341,7 +334,6 @@ class Pipeline final {
       ShowProgress(block.entries.back().number, block.entries.size());
       if (block.failure) std::rethrow_exception(block.failure);
     } else {
-      // Alone now: each record is answered here.
       answering_block_ = true;
       for (const Block::Entry& entry : block.entries) Take(block.RecordAt(entry));
       answering_block_ = false;
@@ -354,7 +346,6 @@ class Pipeline final {
     ++written_;
   }
 
-  // As many workers as the system starts, up to `count`.
   void StartWorkers(std::size_t count) {
     try {
       while (workers_.size() < count) workers_.emplace_back([this] { Work(); });
@@ -363,7 +354,6 @@ class Pipeline final {
     }
   }
 
-  // Ends the workers once each is done with the block it holds.
   void StopWorkers() {
     {
       std::lock_guard lock(mutex_);
@@ -373,11 +363,9 @@ class Pipeline final {
     workers_.clear();
   }
 
-  // A worker answers blocks in their order; where memory runs short it gives
-  // its block back and ends.
+  // Where memory runs short, a worker gives its block back and ends.
   void Work() {
-    // The x87 control word belongs to the thread.
-    InitFloatingPoint();
+    InitFloatingPoint();  // the x87 control word belongs to the thread
     RecordAnswerer answerer(settings_.input_format, layout_, writer_);
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -402,9 +390,7 @@ class Pipeline final {
 
   void ShowProgress(std::size_t line, std::size_t records) {
     records_written_ += records;
-    if (progress_ != nullptr) {
-      progress_->Update(line, records_written_, bytes_read_);
-    }
+    if (progress_ != nullptr) progress_->Update(line, records_written_, bytes_read_);
   }
 
   ByteSource& input_;
@@ -414,8 +400,7 @@ class Pipeline final {
   Progress* const progress_ = settings_.progress;
   RecordReader reader_;
   CsvLayout layout_;
-  // A text appears at most twice in a row, echoed and in a message.
-  std::size_t row_bytes_per_byte_;
+  std::size_t row_bytes_per_byte_;          // a text stands twice: echoed and in a message
   std::size_t longest_in_block_;            // a longer record is answered here
   std::optional<RecordAnswerer> answerer_;  // this thread's
   std::string out_;                         // rows answered here, not yet written
@@ -431,8 +416,8 @@ class Pipeline final {
   std::mutex mutex_;
   std::condition_variable work_ready_;
   std::condition_variable answered_;
-  // Blocks from the start: queued_ - written_ are in flight. Only this
-  // thread changes queued_ and written_.
+  // Blocks from the start, queued_ - written_ in flight; only this thread
+  // changes queued_ and written_.
   std::size_t queued_ = 0;
   std::size_t taken_ = 0;
   std::size_t written_ = 0;
@@ -444,8 +429,7 @@ class Pipeline final {
 
 Counts RunBatch(ByteSource& input, ByteSink& output, RowWriter& writer,
                 const RunSettings& settings) {
-  // This thread answers records too.
-  InitFloatingPoint();
+  InitFloatingPoint();  // this thread answers records too
   return Pipeline(input, output, writer, settings).Run();
 }
 
