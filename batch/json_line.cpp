@@ -31,21 +31,10 @@ bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 // with some above it: the lowest one is true.
 std::uint64_t RunEnds(std::uint64_t word) { return JsonEscapeBits(word) & ~word & kHighBits; }
 
-enum class Fault {
-  kSyntax,             // something else stands where `expected_` may
-  kRawControl,         // a control character inside a string
-  kUnpairedSurrogate,  // the \u escape of half a surrogate pair alone
-  kNulInCoefficient,   // \u0000 in a coefficient's text
-  kNotAnObject,        // the line is a value of kind `kind_`
-  kNotAString,         // a coefficient's value is of kind `kind_`
-  kRepeated,           // a coefficient's name a second time
-  kTooDeep,
-};
-
 class LineScanner {
  public:
-  LineScanner(std::string_view line, LineEquation& equation)
-      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), out_(equation) {
+  LineScanner(std::string_view line, LineEquation& equation, std::string& why)
+      : begin_(line.data()), at_(begin_), end_(begin_ + line.size()), out_(equation), why_(why) {
     out_.written = {};
     out_.others.clear();
   }
@@ -81,31 +70,6 @@ class LineScanner {
     return true;
   }
 
-  std::string Why() const {
-    const std::string column = " at column " + std::to_string(fault_at_ - begin_ + 1);
-    const std::string invalid = "invalid JSON" + column + ": ";
-    const auto member = [this] { return "member \"" + std::string(kCoefficientColumns[member_]); };
-    switch (fault_) {
-      case Fault::kSyntax:
-        return invalid + "expected " + expected_ + ", found " + Found();
-      case Fault::kRawControl:
-        return invalid + "unescaped control character " + Found() + " in a string";
-      case Fault::kUnpairedSurrogate:
-        return invalid + "unpaired surrogate escape " + std::string(fault_at_, 6);
-      case Fault::kNulInCoefficient:
-        return member() + "\" holds U+0000 (\\u0000)" + column;
-      case Fault::kNotAnObject:
-        return "expected a JSON object, found " + std::string(kind_);
-      case Fault::kNotAString:
-        return member() + "\" is " + kind_ + ", not a string or a number";
-      case Fault::kRepeated:
-        return member() + "\" appears twice";
-      case Fault::kTooDeep:
-        break;
-    }
-    return "nesting deeper than " + std::to_string(kMaxNesting) + " levels";
-  }
-
  private:
   // NUL at the line's end (the line holds none).
   char Next() const { return at_ != end_ ? *at_ : '\0'; }
@@ -130,27 +94,38 @@ class LineScanner {
     return at_ != start;
   }
 
-  [[gnu::cold]] bool Fail(Fault fault, const char* at) {
-    fault_ = fault;
-    fault_at_ = at;
+  // The first fault ends the walk with its message.
+  [[gnu::cold]] bool Fail(const std::string& why) {
+    why_ = why;
     return false;
   }
 
+  [[gnu::cold]] bool Invalid(const char* at, const std::string& what) {
+    return Fail("invalid JSON" + Column(at) + ": " + what);
+  }
+
   [[gnu::cold]] bool Expected(const char* what) {
-    expected_ = what;
-    return Fail(Fault::kSyntax, at_);
+    return Invalid(at_, std::string("expected ") + what + ", found " + Found(at_));
+  }
+
+  std::string Column(const char* at) const {
+    return " at column " + std::to_string(at - begin_ + 1);
+  }
+
+  std::string Member() const {
+    return "member \"" + std::string(kCoefficientColumns[member_]) + '"';
   }
 
   // A byte of printable ASCII, another character by its code point, or the
   // line's end.
-  std::string Found() const {
-    if (fault_at_ == end_) return "the end of the line";
-    const auto c = static_cast<unsigned char>(*fault_at_);
+  std::string Found(const char* at) const {
+    if (at == end_) return "the end of the line";
+    const auto c = static_cast<unsigned char>(*at);
     if (c >= 0x20 && c < 0x7F) return {'\'', static_cast<char>(c), '\''};
     // The first byte's bits, then six from each byte that follows it.
     const int following = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
     unsigned code = following == 0 ? c : c & (0x3F >> following);
-    for (int i = 1; i <= following; ++i) code = code << 6 | (fault_at_[i] & 0x3F);
+    for (int i = 1; i <= following; ++i) code = code << 6 | (at[i] & 0x3F);
     std::string name = "U+";
     for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
       name += "0123456789ABCDEF"[(code >> shift) & 0xF];
@@ -169,7 +144,9 @@ class LineScanner {
     }
     if (c == '{' || c == '[') {
       if ((c == '[' || depth_ > 0) && !Other(c == '{' ? "an object" : "an array")) return false;
-      if (depth_ == kMaxNesting) return Fail(Fault::kTooDeep, at_);
+      if (depth_ == kMaxNesting) {
+        return Fail("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+      }
       closers_[depth_++] = c == '{' ? '}' : ']';
       ++at_;
       return true;
@@ -186,10 +163,9 @@ class LineScanner {
   // A value of `kind`, wrong as the line. A coefficient takes a number or
   // null, written from `start` on, as its text, and refuses any other kind.
   bool Other(const char* kind, const char* start = nullptr) {
-    kind_ = kind;
-    if (depth_ == 0) return Fail(Fault::kNotAnObject, at_);
+    if (depth_ == 0) return Fail(std::string("expected a JSON object, found ") + kind);
     if (member_ == kNoCoefficient) return true;
-    if (start == nullptr) return Fail(Fault::kNotAString, at_);
+    if (start == nullptr) return Fail(Member() + " is " + kind + ", not a string or a number");
     out_.written[member_] = {start, at_};
     out_.texts[member_].assign(start, *start == 'n' ? start : at_);
     member_ = kNoCoefficient;
@@ -224,7 +200,7 @@ class LineScanner {
       out_.others.resize(size);
     }
     if (member_ == kNoCoefficient) return true;
-    if ((seen_ >> member_ & 1) != 0) return Fail(Fault::kRepeated, start);
+    if ((seen_ >> member_ & 1) != 0) return Fail(Member() + " appears twice");
     seen_ |= 1u << member_;
     return true;
   }
@@ -263,7 +239,9 @@ class LineScanner {
       if (out != nullptr) out->append(run, static_cast<std::size_t>(at_ - run));
       if (at_ == end_) return Expected("'\"' closing the string");
       if (*at_ == '"') break;
-      if (*at_ != '\\') return Fail(Fault::kRawControl, at_);
+      if (*at_ != '\\') {
+        return Invalid(at_, "unescaped control character " + Found(at_) + " in a string");
+      }
       if (!Escape(out)) return false;
       run = at_;
     }
@@ -301,15 +279,17 @@ class LineScanner {
     if (!HexUnit(code)) return false;
     if (code >= 0xD800 && code <= 0xDFFF) {
       unsigned low = 0;
-      if (code >= 0xDC00 || !Take('\\') || !Take('u')) {
-        return Fail(Fault::kUnpairedSurrogate, backslash);
+      const bool paired = code < 0xDC00 && Take('\\') && Take('u');
+      if (paired && !HexUnit(low)) return false;
+      if (low < 0xDC00 || low > 0xDFFF) {
+        return Invalid(backslash, "unpaired surrogate escape " + std::string(backslash, 6));
       }
-      if (!HexUnit(low)) return false;
-      if (low < 0xDC00 || low > 0xDFFF) return Fail(Fault::kUnpairedSurrogate, backslash);
       code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
     // A NUL would end a coefficient's text wherever C strings hold it.
-    if (code == 0 && member_ != kNoCoefficient) return Fail(Fault::kNulInCoefficient, backslash);
+    if (code == 0 && member_ != kNoCoefficient) {
+      return Fail(Member() + " holds U+0000 (\\u0000)" + Column(backslash));
+    }
     if (out != nullptr) AppendUtf8(*out, code);
     return true;
   }
@@ -330,11 +310,7 @@ class LineScanner {
   std::array<char, kMaxNesting> closers_;  // of each level open, the outer object's first
   std::size_t member_ = kNoCoefficient;    // the coefficient whose value comes next
   unsigned seen_ = 0;                      // a bit for each coefficient read
-  // Set by a fault.
-  Fault fault_;
-  const char* fault_at_;
-  const char* expected_;
-  const char* kind_;
+  std::string& why_;                       // the fault
 };
 
 }  // namespace
@@ -344,10 +320,7 @@ bool ReadEquationLine(std::string_view line, LineEquation& equation, std::string
     why = DescribeTextFault(*fault);
     return false;
   }
-  LineScanner scanner(line, equation);
-  if (scanner.Read()) return true;
-  why = scanner.Why();
-  return false;
+  return LineScanner(line, equation, why).Read();
 }
 
 }  // namespace cubic::batch
