@@ -70,11 +70,8 @@ std::string_view Trimmed(std::string_view name) {
 }
 
 bool SameName(std::string_view name, std::string_view column) {
-  return name.size() == column.size() &&
-         std::equal(name.begin(), name.end(), column.begin(), [](char a, char b) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(a) == lower(b);
-         });
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::ranges::equal(name, column, {}, lower, lower);
 }
 
 // Reads `record` as a header with `delimiter`: returns how many of A, B, C

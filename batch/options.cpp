@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 
 namespace cubic::batch {
 namespace {
@@ -27,9 +26,8 @@ std::string SetValue(BatchOptions& options, const std::string& name, const std::
       return "--separator takes one ASCII character, not '" + value + "'";
     }
     if (value[0] < 0x20 || value[0] == 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(value[0]));
-      return std::string("--separator takes a printable character, not ") + code;
+      return std::string("--separator takes a printable character, not 0x") +
+             "0123456789ABCDEF"[value[0] >> 4] + "0123456789ABCDEF"[value[0] & 0xF];
     }
     // Digits, signs, the exponent's letter and the space around it.
     if (std::string_view("0123456789+-eE ").find(value[0]) != std::string_view::npos) {
