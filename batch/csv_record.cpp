@@ -14,9 +14,8 @@ namespace {
 
 std::string Column(std::size_t offset) { return std::to_string(offset + 1); }
 
-// Reads the quoted field that opens at `at` into `out`, its doubled quotes
-// as one, and returns where its closing quote ends (the record's size when
-// it is not closed).
+// Unquotes the field that opens at `at` into `out`; returns where its
+// closing quote ends, or the record's size.
 std::size_t Unquote(std::string_view record, std::size_t at, std::string& out, std::string& why) {
   const std::size_t open = at++;
   out.clear();
@@ -35,10 +34,9 @@ std::size_t Unquote(std::string_view record, std::size_t at, std::string& out, s
   }
 }
 
-// Hands each field of `record` to `take(index, text, start, end)`: its text
-// unquoted (valid until the next field) and where it stands, [start, end).
-// A malformed field is read to the next delimiter all the same. Sets `why`
-// to the first fault or empties it; returns the number of fields.
+// Hands each field of `record` to `take(index, text, start, end)`, its text
+// unquoted and valid until the next field; a malformed field is read to the
+// next delimiter all the same. Sets `why` to the first fault or empties it.
 template <typename Take>
 std::size_t SplitFields(std::string_view record, char delimiter, std::string& why, Take take) {
   std::string unquoted;
@@ -74,8 +72,8 @@ bool SameName(std::string_view name, std::string_view column) {
   return std::ranges::equal(name, column, {}, lower, lower);
 }
 
-// Reads `record` as a header with `delimiter`: returns how many of A, B, C
-// and D it names, with `why` set when it is no header.
+// Returns how many of A, B, C and D `record` names with `delimiter`, with
+// `why` set when it is no header.
 std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& layout,
                            std::string& why) {
   std::array<bool, 4> seen{};
@@ -108,8 +106,8 @@ std::size_t ReadHeaderWith(std::string_view record, char delimiter, CsvLayout& l
   return static_cast<std::size_t>(std::count(seen.begin(), seen.end(), true));
 }
 
-// The message of a header that names no coefficient with any of
-// `delimiters`: its fields, split at the one that splits it the most.
+// The message of a header that names no coefficient: its fields, split at
+// the delimiter that splits it the most.
 std::string NoCoefficientNamed(std::string_view delimiters, std::string_view record) {
   constexpr std::size_t kFieldsShown = 8;
   constexpr std::size_t kBytesShown = 24;
@@ -181,8 +179,7 @@ CsvRead ReadCsvEquation(std::string_view record, const CsvLayout& layout, CsvEqu
         for (std::size_t k = 0; k < layout.columns.size(); ++k) {
           if (layout.columns[k] != index) continue;
           equation.texts[k] = WithoutFormulaGuard(text);
-          // Only the coefficients must be text: the other columns are
-          // copied, whatever their bytes.
+          // Only the coefficients must be text; other columns are copied.
           if (const auto found = FindTextFault(record.substr(start, end - start));
               found && !fault) {
             fault = TextFault{found->kind, start + found->offset};

@@ -10,9 +10,8 @@ namespace {
 constexpr std::string_view kRowEnd = "\r\n";
 constexpr std::string_view kGuard = "'";
 
-// Makes room in `out` for a row that holds a long text (megabytes, at most
-// a few times the longest line) in one step, since growing by doubling
-// would hold the old and the new storage at once.
+// Makes room for a row that holds a long text in one step: growing by
+// doubling would hold the old and the new storage at once.
 void ReserveForLongTexts(std::string& out, const FieldTexts& fields, const Failure* failure) {
   std::size_t longest = failure != nullptr ? failure->message.size() : 0;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
@@ -105,9 +104,8 @@ void CsvWriter::Solved(std::string& out, const Echo& echo, const FieldTexts& fie
   ReserveForLongTexts(out, fields, failure);
   for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
     const std::string& text = fields.View(static_cast<Field>(i));
-    // Only the echoed coefficients are the user's texts; the results are
-    // the program's own. A request that completed read its coefficients as
-    // numbers, which never need the guard, so only a failed one's are looked at.
+    // Only a failed request's coefficients may be no numbers, and the
+    // results are the program's own.
     const bool guard =
         failure != nullptr && i < kCoefficientColumns.size() && NeedsFormulaGuard(text);
     AppendField(out, guard ? kGuard : std::string_view(), text);

@@ -25,8 +25,8 @@ constexpr char16_t kWindows1251[] =
 
 bool IsAsciiText(char c) { return c != '\0' && static_cast<unsigned char>(c) < 0x80; }
 
-// Appends `c`, caret-escaped when it is a C0 control character other than
-// TAB, or DEL: the letter 64 places on ("^[" for ESC), "^?" for DEL.
+// Appends `c`, a C0 control character but TAB or DEL caret-escaped: the
+// letter 64 places on ("^[" for ESC, "^?" for DEL).
 void AppendShown(std::string& out, char c) {
   if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
     out += '^';
@@ -169,8 +169,8 @@ std::size_t DecodingSource::Read(char* buffer, std::size_t size) {
   return count;
 }
 
-// Reads until some text is decoded or the input ends. Until the mode is
-// decided, the first bytes gather in raw_ until there are three.
+// Reads until some text is decoded or the input ends; the first three bytes
+// gather in raw_ to decide the mode.
 void DecodingSource::Fill() {
   decoded_.clear();
   taken_ = 0;
@@ -187,7 +187,6 @@ void DecodingSource::Fill() {
   }
 }
 
-// Sets the mode from the first bytes, in raw_, and drops a UTF-16 mark.
 void DecodingSource::Decide() {
   const std::string_view start = raw_;
   if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
@@ -204,7 +203,6 @@ void DecodingSource::Decide() {
   mode_ = pass ? Mode::kPass : Mode::kWindows1251;
 }
 
-// Decodes raw_ into decoded_; a block to pass is handed over whole.
 void DecodingSource::Decode() {
   if (mode_ == Mode::kPass) {
     decoded_.swap(raw_);

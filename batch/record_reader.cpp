@@ -109,8 +109,7 @@ bool RecordReader::WalkQuotes(std::size_t to) {
 
 void RecordReader::Skipping(Skip why) {
   if (skipped_ == Skip::kNone) skipped_ = why;
-  // The bytes let go are walked first, so that the record ends where it
-  // would have ended.
+  // Walked first, so that the record ends where it would have ended.
   if (format_ == Format::kCsv) WalkQuotes(end_);
   begin_ = scan_ = searched_ = end_;
 }
@@ -131,8 +130,8 @@ std::size_t RecordReader::Fill(ByteSource& source) {
   searched_ -= begin_;
   begin_ = 0;
   end_ = held;
-  // Grown by half at least, so that a long record is not copied over and
-  // over; a growth that fails leaves everything as it was.
+  // Grown by half at least, not to copy a long record over and over; a
+  // growth that fails leaves everything as it was.
   if (bytes_.size() - held < kBlockBytes / 2) {
     bytes_.resize(std::min(std::max(held + kBlockBytes, bytes_.size() + bytes_.size() / 2),
                            max_record_bytes_ + 2 * kBlockBytes));

@@ -20,24 +20,20 @@ namespace cubic::batch {
 // columns in kFieldNames, then "error".
 inline constexpr std::string_view kErrorColumn = "error";
 
-// True when the row writes a column named `name`, so that an input's column
-// or member of that name is not echoed. `same` compares names: exactly for
-// JSON members, in any ASCII case for CSV.
+// True when the row writes a column named `name`, which is then not echoed;
+// `same` compares names (in any ASCII case for CSV).
 template <typename Same = std::equal_to<>>
 bool IsRowColumn(std::string_view name, Same same = {}) {
   return same(name, kErrorColumn) ||
          std::any_of(kFieldNames.begin(), kFieldNames.end(),
                      [&](const FieldNames& names) { return same(name, names.column); });
 }
-// The class of a line that is not an equation at all.
 inline constexpr std::string_view kInputErrorClass = "InputError";
 // A longer text is long: its row makes room for it at once, and its
 // storage goes back once it is used.
 inline constexpr std::size_t kLongText = 64 * 1024;
 
-// How a solve request failed, e.g. {"EConvertError", "'' is not a valid
-// floating point value"}.
-struct Failure {
+struct Failure {  // e.g. {"EConvertError", "'' is not a valid floating point value"}
   std::string class_name;
   std::string message;
 };
@@ -68,9 +64,9 @@ class RowWriter {
                       const Failure* failure) const = 0;
   // The row of a line that is not an equation; `message` is "line N: why".
   virtual void Rejected(std::string& out, std::string_view message) const = 0;
-  // The most bytes the row writes for one byte of a text: escaped or quoted.
+  // The most bytes a row writes for a byte of a text.
   virtual std::size_t MostBytesPerTextByte() const = 0;
-  // True once an echoed column or its name held bytes not UTF-8, written as U+FFFD.
+  // True once an echoed column held bytes not UTF-8, written as U+FFFD.
   bool ReplacedBytes() const { return replaced_bytes_; }
 
  protected:
