@@ -52,8 +52,7 @@ void Progress::Update(std::size_t lines, std::size_t rows, std::uint64_t bytes) 
 
 void Progress::Show(const std::string& text) {
   if (text.empty() && shown_ == 0) return;
-  // Back to the line's start, the new text, blanks over what is left of the
-  // old one, and back again.
+  // Blanks over what is left of the old text.
   const std::size_t blanks = shown_ > text.size() ? shown_ - text.size() : 0;
   const std::string drawing = "\r" + text + std::string(blanks, ' ') + '\r';
   shown_ = text.size();

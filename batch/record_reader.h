@@ -15,7 +15,7 @@
 
 namespace cubic::batch {
 
-// Records longer than this are not kept: an equation takes a few dozen bytes.
+// Longer records are not kept: an equation takes a few dozen bytes.
 inline constexpr std::size_t kMaxRecordBytes = 16 * 1024 * 1024;
 
 // Why a record's bytes were skipped; its text is then empty.

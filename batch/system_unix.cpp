@@ -87,7 +87,6 @@ void* RunWork(void* work) {
   return nullptr;
 }
 
-// Throws the error code that a pthread function returned, if any.
 void Check(int error, const char* what) {
   if (error != 0) throw std::system_error(error, std::generic_category(), what);
 }

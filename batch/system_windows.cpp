@@ -31,10 +31,9 @@ void ShareOneHeapUnderAddressLimit() {}
 
 std::size_t AvailableProcessors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// File names are UTF-8 in any script: the program's manifest makes UTF-8
-// the process's code page (resources/cubic-batch.manifest), which the
-// narrow calls follow. Text mode would turn "\n" into "\r\n" and end the
-// input at a Ctrl+Z: the tool's bytes pass unchanged on every system.
+// File names are UTF-8: the manifest makes UTF-8 the process's code page,
+// which the narrow calls follow. Text mode would turn "\n" into "\r\n" and
+// end the input at a Ctrl+Z.
 int OpenForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_BINARY); }
 
 int InBinaryMode(int fd) {
@@ -71,8 +70,7 @@ struct WorkerThread::Native {
   std::function<void()> work;
 };
 
-// The stack size is a reservation: Windows commits its pages as the thread
-// reaches them.
+// A reservation: Windows commits the stack's pages as the thread reaches them.
 WorkerThread::WorkerThread(std::function<void()> work)
     : native_(std::make_unique<Native>(Native{nullptr, std::move(work)})) {
   const std::uintptr_t thread =
