@@ -8,6 +8,7 @@
 #include "batch/pipeline.h"
 #include "batch/writers.h"
 #include "solver/decimal_separator.h"
+#include "tests/batch/case_name.h"
 #include "tests/batch/string_streams.h"
 
 namespace cubic::batch {
@@ -121,8 +122,7 @@ TEST(CsvHeader, ExcelsDelimiterLine) {
   EXPECT_EQ(DelimiterLine("A;B;C;D"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, CsvHeaderTest, ::testing::ValuesIn(kHeaders),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headers, CsvHeaderTest, ::testing::ValuesIn(kHeaders), CaseName());
 
 struct RecordCase {
   const char* name;
@@ -206,8 +206,7 @@ TEST_P(CsvRecordTest, ReadsTheCoefficientsOrSaysWhy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, CsvRecordTest, ::testing::ValuesIn(kRecords),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, CsvRecordTest, ::testing::ValuesIn(kRecords), CaseName());
 
 // A spreadsheet runs a formula also after blanks and line ends; what was
 // guarded reads back as it was, and a guard is never taken off a text that

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/progress.h"
+#include "tests/batch/case_name.h"
 #include "tests/batch/run_tool.h"
 
 namespace cubic::batch {
@@ -162,8 +163,7 @@ TEST_P(StatusTest, ExitsAndTells) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, StatusTest, ::testing::ValuesIn(kStatusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, StatusTest, ::testing::ValuesIn(kStatusCases), CaseName());
 
 struct LocaleCase {
   const char* name;
@@ -197,8 +197,7 @@ TEST_P(LocaleTest, DefaultSeparatorFollowsTheLocale) {
   EXPECT_EQ(Discriminant(run.out), c.discriminant);
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, LocaleTest, ::testing::ValuesIn(kLocaleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Environments, LocaleTest, ::testing::ValuesIn(kLocaleCases), CaseName());
 
 // The suite runs under a point and under a comma locale; the program it
 // starts inherits that locale.

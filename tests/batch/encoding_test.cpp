@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/batch/case_name.h"
 #include "tests/batch/run_tool.h"
 #include "tests/batch/string_streams.h"
 
@@ -115,8 +116,7 @@ TEST_P(DecodingTest, GivesUtf8WhateverTheReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, DecodingTest, ::testing::ValuesIn(kDecodingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encodings, DecodingTest, ::testing::ValuesIn(kDecodingCases), CaseName());
 
 TEST(Decoding, Windows1251AgreesWithIconvOnEveryDefinedByte) {
   std::string bytes;

@@ -7,6 +7,7 @@
 #include "batch/pipeline.h"
 #include "batch/record_reader.h"
 #include "solver/decimal_separator.h"
+#include "tests/batch/case_name.h"
 #include "tests/batch/run_tool.h"
 #include "tests/batch/string_streams.h"
 
@@ -171,8 +172,7 @@ TEST_P(MixtureTest, EveryLineAnsweredInOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostileInput, MixtureTest, ::testing::ValuesIn(kMixtures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HostileInput, MixtureTest, ::testing::ValuesIn(kMixtures), CaseName());
 
 // Lines that end in CR alone read as one line; its row says why it failed.
 TEST(HostileInput, CarriageReturnsAloneGetAHint) {

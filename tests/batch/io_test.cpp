@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/batch/case_name.h"
 #include "tests/batch/run_tool.h"
 #include "tests/batch/string_streams.h"
 
@@ -73,8 +74,7 @@ TEST_P(CaretEscapedTest, ShowsControlCharacters) {
   EXPECT_EQ(CaretEscaped(GetParam().text), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CaretEscapedTest, ::testing::ValuesIn(kEscapeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CaretEscapedTest, ::testing::ValuesIn(kEscapeCases), CaseName());
 
 struct TerminalCase {
   const char* name;
@@ -104,8 +104,7 @@ TEST_P(TerminalSinkTest, EscapesAllButLineEndsAndTabs) {
   EXPECT_EQ(shown.Text(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, TerminalSinkTest, ::testing::ValuesIn(kTerminalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Writes, TerminalSinkTest, ::testing::ValuesIn(kTerminalCases), CaseName());
 
 // What cubic-batch writes to standard output for `input` (CSV in, CSV out)
 // when that is a terminal or a pipe.

@@ -1,4 +1,5 @@
 #include "batch/json_line.h"
+#include "tests/batch/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -140,8 +141,7 @@ TEST_P(AcceptTest, ReadsTheTexts) {
   EXPECT_EQ(equation.others, c.others);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, AcceptTest, ::testing::ValuesIn(kAcceptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, AcceptTest, ::testing::ValuesIn(kAcceptCases), CaseName());
 
 struct RejectCase {
   const char* name;
@@ -303,8 +303,7 @@ TEST_P(RejectTest, SaysWhy) {
   EXPECT_EQ(why, c.why);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, RejectTest, ::testing::ValuesIn(kRejectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, RejectTest, ::testing::ValuesIn(kRejectCases), CaseName());
 
 // A string's plain run is looked at in words of eight bytes, the last of
 // them ending with the line: every length of a text up to a few words, ended

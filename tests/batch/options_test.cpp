@@ -1,4 +1,5 @@
 #include "batch/options.h"
+#include "tests/batch/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST_P(ValidOptionsTest, Reads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ValidOptionsTest, ::testing::ValuesIn(kValidCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 struct UsageErrorCase {
   const char* name;
@@ -178,7 +179,7 @@ TEST_P(UsageErrorTest, SaysWhatIsWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest, ::testing::ValuesIn(kUsageErrors),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(ChosenInputFormat, FollowsTheOptionThenTheExtension) {
   const auto chosen = [](std::vector<std::string> arguments) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "solver/decimal_separator.h"
+#include "tests/batch/case_name.h"
 #include "tests/batch/failing_allocations.h"
 #include "tests/batch/string_streams.h"
 
@@ -131,8 +132,7 @@ TEST_P(RunBatchTest, WritesTheRows) {
   EXPECT_EQ(output.Text(), c.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, RunBatchTest, ::testing::ValuesIn(kRunCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, RunBatchTest, ::testing::ValuesIn(kRunCases), CaseName());
 
 TEST(RunBatch, SameEquationTwiceGivesTheSameRow) {
   // Nothing of one equation may leak into the next: the quadratic after the
@@ -199,8 +199,7 @@ TEST_P(PipeTest, WritesEveryFinishedRowBeforeReadingOn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, PipeTest, ::testing::ValuesIn(kPipeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeTest, ::testing::ValuesIn(kPipeCases), CaseName());
 
 // Hands out as many bytes as asked, on an input that would wait before
 // every read, and notes at each read how many lines `output` holds and how
@@ -491,8 +490,7 @@ TEST_P(FailureTest, EveryThreadCountWritesWhatOneThreadWrites) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(kFailureCases), CaseName());
 
 // A record over the limit costs itself alone: its bytes are skipped with
 // its quotes followed, and the records after it are read as before.

@@ -1,4 +1,5 @@
 #include "batch/text_check.h"
+#include "tests/batch/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,7 @@ TEST_P(TextCheckTest, FindsTheFirstFault) {
   EXPECT_EQ(fault->offset, c.fault->offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, TextCheckTest, ::testing::ValuesIn(kTextCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, TextCheckTest, ::testing::ValuesIn(kTextCases), CaseName());
 
 }  // namespace
 }  // namespace cubic::batch
