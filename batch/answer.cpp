@@ -45,7 +45,7 @@ constexpr std::string_view kConvertErrorClass = "EConvertError";
 // the other decimal separator, as a file written for another locale has it.
 bool ReadsWithOtherSeparator(const FieldTexts& fields) {
   const char separator = LocaleDecimalSeparator();
-  const char other = separator == ',' ? '.' : ',';
+  const char other = OtherDecimalSeparator();
   const auto coefficient = [&fields](std::size_t i) -> const std::string& {
     return fields.View(static_cast<Field>(i));
   };
@@ -71,6 +71,8 @@ void ShowAsWritten(const std::array<std::string_view, 4>& written, FieldTexts& f
 }
 
 }  // namespace
+
+char OtherDecimalSeparator() { return LocaleDecimalSeparator() == ',' ? '.' : ','; }
 
 // Out of line, with every text a rejection builds: the common record pays
 // for none of it.

@@ -14,6 +14,10 @@ namespace cubic::batch {
 
 // What a run counts besides its rows: InputError rows, and rows whose
 // coefficients all read as numbers only with the other decimal separator.
+// The decimal separator that a row read with when it counts as
+// other_separator: "." for ",", else ",".
+char OtherDecimalSeparator();
+
 struct Counts {
   std::size_t rejected = 0;
   std::size_t other_separator = 0;

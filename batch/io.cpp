@@ -12,7 +12,6 @@
 namespace cubic::batch {
 namespace {
 
-constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Windows-1251 from 0x80 to 0xBF, 16 a line; 0x98 is undefined. From 0xC0
@@ -176,8 +175,8 @@ void DecodingSource::Fill() {
   taken_ = 0;
   while (decoded_.empty() && !ended_) {
     const std::size_t kept = mode_ == Mode::kUndecided ? raw_.size() : 0;
-    raw_.resize(kept + kBlockBytes);
-    const std::size_t got = inner_.Read(raw_.data() + kept, kBlockBytes);
+    raw_.resize(kept + kReadBytes);
+    const std::size_t got = inner_.Read(raw_.data() + kept, kReadBytes);
     raw_.resize(kept + got);
     ended_ = got == 0;
     if (mode_ == Mode::kUndecided && !ended_ && raw_.size() < 3) continue;

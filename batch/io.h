@@ -11,6 +11,9 @@
 
 namespace cubic::batch {
 
+// Bytes asked of a source at a time.
+inline constexpr std::size_t kReadBytes = 64 * 1024;
+
 // e.g. "cannot open 'in.jsonl': No such file or directory".
 struct IoError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -59,12 +59,11 @@ int main(int argc, char** argv) {
                   .jobs = options->jobs > 0 ? std::min(options->jobs, processors) : processors,
                   .progress = progress ? &*progress : nullptr});
     if (counts.other_separator > 0) {
-      const char separator = cubic::LocaleDecimalSeparator();
       std::cerr << "cubic-batch: " << counts.other_separator
                 << (counts.other_separator == 1 ? " row" : " rows")
-                << " did not convert with the decimal separator '" << separator
-                << "' but read as numbers with --separator " << (separator == ',' ? '.' : ',')
-                << '\n';
+                << " did not convert with the decimal separator '"
+                << cubic::LocaleDecimalSeparator() << "' but read as numbers with --separator "
+                << OtherDecimalSeparator() << '\n';
     }
     if (writer->ReplacedBytes()) {
       std::cerr << "cubic-batch: bytes of the input that are not UTF-8 were written as U+FFFD; "

@@ -108,8 +108,9 @@ class Pipeline final {
         output_(output),
         writer_(writer),
         settings_(settings),
-        reader_(settings.input_format,
-                settings.delimiter ? std::string_view(&*settings.delimiter, 1) : kCsvDelimiters),
+        delimiters_(settings.delimiter ? std::string(1, *settings.delimiter)
+                                       : std::string(kCsvDelimiters)),
+        reader_(settings.input_format, delimiters_),
         row_bytes_per_byte_(2 * writer.MostBytesPerTextByte()),
         longest_in_block_(std::min(kLongText, (kBlockRowBytes - kRowFrame) / row_bytes_per_byte_)) {
     layout_.delimiter = settings.delimiter.value_or(LocaleDecimalSeparator() == ',' ? ';' : ',');
@@ -172,8 +173,7 @@ class Pipeline final {
   // Reads the header, after blank lines and a "sep=" line, or throws.
   void ReadHeader() {
     Record record;
-    std::string delimiters(settings_.delimiter ? std::string(1, *settings_.delimiter)
-                                               : std::string(kCsvDelimiters));
+    std::string delimiters = delimiters_;
     bool first = true;
     while (NextRecord(record)) {
       if (record.skipped == Skip::kNone && IsBlank(record.text)) continue;
@@ -398,6 +398,7 @@ class Pipeline final {
   RowWriter& writer_;
   const RunSettings& settings_;
   Progress* const progress_ = settings_.progress;
+  const std::string delimiters_;  // a CSV input's, until its header tells
   RecordReader reader_;
   CsvLayout layout_;
   std::size_t row_bytes_per_byte_;          // a text stands twice: echoed and in a message

@@ -6,8 +6,6 @@
 namespace cubic::batch {
 namespace {
 
-// Bytes asked of the source at a time; the room held while records are short.
-constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const char* Find(const char* from, const char* to, char c) {
@@ -17,7 +15,7 @@ const char* Find(const char* from, const char* to, char c) {
 }  // namespace
 
 RecordReader::RecordReader(Format format, std::string_view delimiters, std::size_t max_record_bytes)
-    : format_(format), max_record_bytes_(max_record_bytes), bytes_(kBlockBytes) {
+    : format_(format), max_record_bytes_(max_record_bytes), bytes_(kReadBytes) {
   for (const char c : delimiters) delimiter_[static_cast<unsigned char>(c)] = true;
 }
 
@@ -118,9 +116,10 @@ void RecordReader::DropRecord() { Skipping(Skip::kUnheld); }
 
 std::size_t RecordReader::Fill(ByteSource& source) {
   const std::size_t held = end_ - begin_;
-  if (bytes_.size() > kBlockBytes && held < kBlockBytes / 2) {
+  // kReadBytes is also the room held while records are short.
+  if (bytes_.size() > kReadBytes && held < kReadBytes / 2) {
     // A long record's room goes back once it is read.
-    std::vector<char> smaller(kBlockBytes);
+    std::vector<char> smaller(kReadBytes);
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(begin_), held, smaller.begin());
     bytes_.swap(smaller);
   } else {
@@ -132,9 +131,9 @@ std::size_t RecordReader::Fill(ByteSource& source) {
   end_ = held;
   // Grown by half at least, not to copy a long record over and over; a
   // growth that fails leaves everything as it was.
-  if (bytes_.size() - held < kBlockBytes / 2) {
-    bytes_.resize(std::min(std::max(held + kBlockBytes, bytes_.size() + bytes_.size() / 2),
-                           max_record_bytes_ + 2 * kBlockBytes));
+  if (bytes_.size() - held < kReadBytes / 2) {
+    bytes_.resize(std::min(std::max(held + kReadBytes, bytes_.size() + bytes_.size() / 2),
+                           max_record_bytes_ + 2 * kReadBytes));
   }
   const std::size_t got = source.Read(bytes_.data() + end_, bytes_.size() - end_);
   at_end_ = got == 0;

@@ -2,6 +2,7 @@
 // either format.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -28,6 +29,7 @@ bool IsRowColumn(std::string_view name, Same same = {}) {
          std::any_of(kFieldNames.begin(), kFieldNames.end(),
                      [&](const FieldNames& names) { return same(name, names.column); });
 }
+
 inline constexpr std::string_view kInputErrorClass = "InputError";
 // A longer text is long: its row makes room for it at once, and its
 // storage goes back once it is used.
