@@ -4,24 +4,10 @@
 
 #include "solver/extended.h"
 #include "solver/read_field.h"
-#include "solver/solve_approximately.h"
-#include "solver/solve_by_cardano.h"
-#include "solver/solve_lower_degree.h"
 
 namespace cubic {
 
 namespace {
-
-// The dispatch of a request whose flags are cleared, for its coefficients
-// read. SolveLowerDegree reads B, C and D itself.
-void SolveRead(const Coefficients& k, EquationFields& fields) {
-  if (k.a == 0) {
-    SolveLowerDegree(fields);
-    return;
-  }
-  SolveByCardano(fields, k);
-  SolveApproximately(fields, k);
-}
 
 void SolveWithFlagsCleared(double a, EquationFields& fields) {
   // The texts do not change while the request runs and reading is pure, so
@@ -44,13 +30,6 @@ void SolveEquation(EquationFields& fields) {
 void SolveFor(double a, EquationFields& fields) {
   ClearFloatingPointFlags();
   SolveWithFlagsCleared(a, fields);
-}
-
-void SolveReadCoefficients(const Coefficients& k, EquationFields& fields) {
-  // Reading raises no flag that a solver routine looks at, so clearing the
-  // flags after it leaves the state SolveEquation solves in.
-  ClearFloatingPointFlags();
-  SolveRead(k, fields);
 }
 
 std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields,

@@ -5,7 +5,11 @@
 
 #include "solver/equation_fields.h"
 #include "solver/failures.h"
+#include "solver/extended.h"
 #include "solver/read_field.h"
+#include "solver/solve_approximately.h"
+#include "solver/solve_by_cardano.h"
+#include "solver/solve_lower_degree.h"
 
 namespace cubic {
 
@@ -29,9 +33,26 @@ void SolveFor(double a, EquationFields& fields);
 std::unique_ptr<Exception> CoefficientReadFailure(const EquationFields& fields,
                                                   Coefficients* read = nullptr);
 
+// The dispatch of a request whose flags are cleared, for its coefficients
+// read. SolveLowerDegree reads B, C and D itself.
+inline void SolveRead(const Coefficients& k, EquationFields& fields) {
+  if (k.a == 0) {
+    SolveLowerDegree(fields);
+    return;
+  }
+  SolveByCardano(fields, k);
+  SolveApproximately(fields, k);
+}
+
 // SolveEquation for coefficients that CoefficientReadFailure has just read
 // from `fields`: the same writes and failures, without parsing the four
-// texts a second time.
-void SolveReadCoefficients(const Coefficients& k, EquationFields& fields);
+// texts a second time. Inline, as a failure's throw costs the unwinder more
+// with every frame between it and the caller's catch.
+inline void SolveReadCoefficients(const Coefficients& k, EquationFields& fields) {
+  // Reading raises no flag that a solver routine looks at, so clearing the
+  // flags after it leaves the state SolveEquation solves in.
+  ClearFloatingPointFlags();
+  SolveRead(k, fields);
+}
 
 }  // namespace cubic
