@@ -198,8 +198,9 @@ void DecodingSource::Decide() {
     throw IoError(std::string("the input is UTF-16 without a byte-order mark; convert it first, ") +
                   "e.g. with iconv -f UTF-16" + (start[1] == '\0' ? "LE" : "BE") + " -t UTF-8");
   }
-  const bool pass = encoding_ == Encoding::kUtf8 || start.starts_with("\xEF\xBB\xBF");
-  mode_ = pass ? Mode::kPass : Mode::kWindows1251;
+  const bool utf8_mark = start.starts_with("\xEF\xBB\xBF");
+  if (utf8_mark) raw_.erase(0, 3);
+  mode_ = encoding_ == Encoding::kUtf8 || utf8_mark ? Mode::kPass : Mode::kWindows1251;
 }
 
 void DecodingSource::Decode() {

@@ -38,7 +38,7 @@ RecordReader::Status RecordReader::Next(Record& record) {
   }
   std::string_view text(bytes_.data() + begin_, end - begin_);
   if (text.ends_with('\r')) text.remove_suffix(1);
-  // Also the mark of a file appended to another.
+  // The mark of a file appended to another (the input's own goes before).
   if (!text.empty() && text[0] == kByteOrderMark[0] && text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
   }
@@ -138,13 +138,6 @@ std::size_t RecordReader::Fill(ByteSource& source) {
   const std::size_t got = source.Read(bytes_.data() + end_, bytes_.size() - end_);
   at_end_ = got == 0;
   end_ += got;
-  // The input's byte-order mark goes before its quotes are followed. While
-  // it may still be arriving, the bytes held hold no line end.
-  const std::string_view held_now(bytes_.data(), end_);
-  if (at_start_ && (at_end_ || !kByteOrderMark.substr(0, end_).starts_with(held_now))) {
-    if (held_now.starts_with(kByteOrderMark)) begin_ = scan_ = searched_ = kByteOrderMark.size();
-    at_start_ = false;
-  }
   return got;
 }
 

@@ -77,7 +77,6 @@ class RecordReader {
   std::size_t number_ = 1;  // the line the record being read starts on
   Skip skipped_ = Skip::kNone;
   bool at_end_ = false;
-  bool at_start_ = true;  // the input's first bytes not looked at yet
 };
 
 // True for a record of nothing but spaces and tabs: it gets no row.

@@ -93,9 +93,11 @@ const DecodingCase kDecodingCases[] = {
     {"Windows1251Cyrillic", kWindows1251, "\xCF\xF0\xE8\xE2\xE5\xF2", "Привет"},
     {"Windows1251Row", kWindows1251, "1;-6;\xB8\xEB\xEA\xE0 \xB9\x85\r\n", "1;-6;ёлка №…\r\n"},
     {"Windows1251UndefinedByte", kWindows1251, "1\x98", "1" + kReplacement},
-    {"Utf8MarkWinsOverWindows1251", kWindows1251, "\xEF\xBB\xBFПривет", "\xEF\xBB\xBFПривет"},
-    {"Utf8PassesUnchanged", kUtf8, "\xEF\xBB\xBF{\"A\": \"Ё\xC3\x28\xFF\"}\r\n",
-     "\xEF\xBB\xBF{\"A\": \"Ё\xC3\x28\xFF\"}\r\n"},
+    {"Utf8MarkWinsOverWindows1251", kWindows1251, "\xEF\xBB\xBFПривет", "Привет"},
+    {"Utf8PassesUnchangedButItsMark", kUtf8, "\xEF\xBB\xBF{\"A\": \"Ё\xC3\x28\xFF\"}\r\n",
+     "{\"A\": \"Ё\xC3\x28\xFF\"}\r\n"},
+    {"Utf8MarkAlone", kUtf8, "\xEF\xBB\xBF", ""},
+    {"Utf8MarkCutShort", kUtf8, "\xEF\xBB", "\xEF\xBB"},
     {"NulAfterTheStartPasses", kUtf8, std::string("AB\0\0", 4), std::string("AB\0\0", 4)},
     {"OneByte", kUtf8, "1", "1"},
     {"OneByteOfWindows1251", kWindows1251, "\xFF", "я"},
@@ -201,6 +203,9 @@ TEST(Decoding, SolvesExcelsUnicodeTextAndWindows1251Csv) {
        "A;B;C;D;\xEF\xF0\xE8\xEC\xE5\xF7\xE0\xED\xE8\xE5\r\n1;-6;11;-6;"
        "\xCF\xF0\xE8\xE2\xE5\xF2\r\n"},
       {{"--input-format", "csv", "--encoding=CP1251"}, Le(u"A;B;C;D\r\n1;-6;11;-6\r\n")},
+      // Excel's "CSV UTF-8": the mark, then a quote that opens the first
+      // field, which holds a line end.
+      {{"--input-format", "csv"}, "\xEF\xBB\xBF\"first\r\nnote\",A,B,C,D\r\nx,1,-6,11,-6\r\n"},
   };
   for (const auto& file : files) {
     const testing::ToolRun run = testing::RunCubicBatch(file.arguments, file.input);

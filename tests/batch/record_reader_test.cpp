@@ -38,7 +38,7 @@ const SplitCase kSplitCases[] = {
     {"OnlyOneCarriageReturnGoes", "a\r\r\n", {{1, "a\r"}}},
     {"CarriageReturnInsideStays", "a\rb\n", {{1, "a\rb"}}},
     {"ByteOrderMarksAtRecordStartsGo", kBom + "a\n" + kBom + "b\n", {{1, "a"}, {2, "b"}}},
-    {"ByteOrderMarkAlone", kBom, {}},
+    {"ByteOrderMarkAloneIsABlankLine", kBom, {{1, ""}}},
     {"ByteOrderMarkBeforeCrlf", kBom + "\r\n", {{1, ""}}},
     {"NulBytesStay",
      std::string("a\0b\n\0", 5),
