@@ -199,32 +199,25 @@ class Pipeline final {
   // before it are out, and its storage goes back after.
   void Take(const Record& record) {
     const bool long_record = record.text.size() > longest_in_block_;
-    if (alone_ && !long_record) {
-      OnceMoreAlone([&] { AnswerInto(record); }, [&] { AnswerInto(Unheld(record)); });
-      return Answered(record.number);
-    }
     const std::size_t row_bytes = kRowFrame + row_bytes_per_byte_ * record.text.size();
     if (long_record) {
       WriteAll();
     } else if (!alone_ && Filling().row_bytes + row_bytes > kBlockRowBytes) {
       Queue();
     }
-    bool here = false;
+    bool copied = false;
     OnceMoreAlone(
         [&] {
-          if (!alone_ && !long_record) return Filling().Add(record, row_bytes);
+          copied = !alone_ && !long_record;
+          if (copied) return Filling().Add(record, row_bytes);
           AnswerInto(record);
-          here = true;
         },
-        [&] {
-          AnswerInto(Unheld(record));
-          here = true;
-        });
-    if (here) {
-      Answered(record.number);
-    } else if (Filling().Full()) {
-      Queue();
+        [&] { AnswerInto(Unheld(record)); });
+    if (copied) {
+      if (Filling().Full()) Queue();
+      return;
     }
+    Answered(record.number);
     if (long_record) {
       Flush();
       RenewAnswerer();
