@@ -64,10 +64,11 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
-void Store(char* to, auto word) { std::memcpy(to, &word, sizeof word); }
+void Store(char* to, std::uint64_t word) { std::memcpy(to, &word, sizeof word); }
 
-// Copies `text` to `to` in whole words, some overlapping, and returns the
-// end; `special` marks the bytes that may need escapes.
+// Copies `text` to `to` in whole words, the last overlapping the one
+// before it (a text under eight bytes byte by byte), and returns the end;
+// `special` marks the bytes that may need escapes.
 [[gnu::always_inline]] inline char* CopyText(char* to, std::string_view text,
                                              std::uint64_t& special) {
   const char* const from = text.data();
@@ -82,21 +83,11 @@ void Store(char* to, auto word) { std::memcpy(to, &word, sizeof word); }
     const auto last = Load(from + size - 8);
     Store(to + size - 8, last);
     special |= JsonEscapeBits(last);
-  } else if (size >= 4) {
-    const auto low = Load<std::uint32_t>(from);
-    const auto high = Load<std::uint32_t>(from + size - 4);
-    Store(to, low);
-    Store(to + size - 4, high);
-    special = JsonEscapeBits(low | std::uint64_t{high} << 32);
-  } else if (size > 0) {
-    // The first, middle and last bytes cover three or fewer; spaces fill.
-    const auto first = static_cast<unsigned char>(from[0]);
-    const auto middle = static_cast<unsigned char>(from[size / 2]);
-    const auto last = static_cast<unsigned char>(from[size - 1]);
-    to[0] = static_cast<char>(first);
-    to[size / 2] = static_cast<char>(middle);
-    to[size - 1] = static_cast<char>(last);
-    special = JsonEscapeBits((kOnes * ' ' << 24) | first | middle << 8 | last << 16);
+  } else {
+    for (std::size_t at = 0; at < size; ++at) {
+      to[at] = from[at];
+      if (NeedsJsonEscape(from[at])) special = kHighBits;
+    }
   }
   return to + size;
 }

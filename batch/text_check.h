@@ -38,10 +38,9 @@ std::string DescribeTextFault(const TextFault& fault);
 inline constexpr std::uint64_t kOnes = 0x0101010101010101;
 inline constexpr std::uint64_t kHighBits = kOnes * 0x80;
 
-// The bytes from `from` on as one word (of 8 or 4 bytes).
-template <typename Word = std::uint64_t>
-Word Load(const char* from) {
-  Word word;
+// The eight bytes from `from` on as one word.
+inline std::uint64_t Load(const char* from) {
+  std::uint64_t word;
   std::memcpy(&word, from, sizeof word);
   return word;
 }
