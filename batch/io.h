@@ -59,10 +59,11 @@ enum class Encoding { kUtf8, kWindows1251 };
 // The bytes of `inner` as UTF-8, by what their first three show: a UTF-16
 // byte-order mark (as Excel saves "Unicode text") or the UTF-8 one wins over
 // `encoding`, and is not passed on; without one, kUtf8 passes the bytes
-// unchanged and kWindows1251 decodes them. What has no character becomes U+FFFD, costing only its field.
-// Read throws IoError when the first two bytes are an ASCII character and a
-// NUL, in either order: UTF-16 without its mark would give a baffling row a
-// line. KnownSize is `inner`'s, in its own bytes.
+// unchanged and kWindows1251 decodes them. What has no character becomes
+// U+FFFD, costing only its field. Read throws IoError when the first two
+// bytes are an ASCII character and a NUL, in either order: UTF-16 without
+// its mark would give a baffling row a line. KnownSize is `inner`'s, in its
+// own bytes.
 class DecodingSource final : public ByteSource {
  public:
   DecodingSource(ByteSource& inner, Encoding encoding) : inner_(inner), encoding_(encoding) {}

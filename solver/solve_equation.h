@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "solver/equation_fields.h"
-#include "solver/failures.h"
 #include "solver/extended.h"
+#include "solver/failures.h"
 #include "solver/read_field.h"
 #include "solver/solve_approximately.h"
 #include "solver/solve_by_cardano.h"
