@@ -12,12 +12,11 @@
 
 namespace cubic::batch {
 
-// What a run counts besides its rows: InputError rows, and rows whose
-// coefficients all read as numbers only with the other decimal separator.
-// The decimal separator that a row read with when it counts as
-// other_separator: "." for ",", else ",".
+// The decimal separator that is not in force: "." for ",", else ",".
 char OtherDecimalSeparator();
 
+// What a run counts besides its rows: InputError rows, and rows whose
+// coefficients all read as numbers only with OtherDecimalSeparator().
 struct Counts {
   std::size_t rejected = 0;
   std::size_t other_separator = 0;
